@@ -1,0 +1,13 @@
+// quorvane-sim: headless tools around the game rules (boards, battles, gauntlets).
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && (std::strcmp(argv[1], "--version") == 0)) {
+    std::printf("quorvane-sim %s\n", QUORVANE_VERSION);
+    return 0;
+  }
+  std::fprintf(stderr, "usage: quorvane-sim --version\n");
+  return 2;
+}

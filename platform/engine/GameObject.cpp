@@ -1,0 +1,227 @@
+#include "platform/engine/GameObject.h"
+
+#include <cmath>
+
+#include "platform/engine/World.h"
+#include "platform/services/Log.h"
+
+namespace qv {
+
+// ---- Transform ----
+
+Transform* Transform::parent() const {
+  return owner_ && owner_->parent() ? &owner_->parent()->transform : nullptr;
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  const Transform* t = this;
+  Vector3 v = p;
+  while (t) {
+    float sx = v.x * t->localScale.x, sy = v.y * t->localScale.y;
+    float r = t->localRotation * kDeg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    v = Vector3{sx * c - sy * s + t->localPosition.x, sx * s + sy * c + t->localPosition.y,
+                v.z * t->localScale.z + t->localPosition.z};
+    t = t->parent();
+  }
+  return v;
+}
+
+Vector3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  // Undo the chain from the root down.
+  std::vector<const Transform*> chain;
+  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
+  Vector3 v = world;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Transform* t = *it;
+    Vector3 d = v - t->localPosition;
+    float r = -t->localRotation * kDeg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    float x = d.x * c - d.y * s, y = d.x * s + d.y * c;
+    v = Vector3{t->localScale.x != 0 ? x / t->localScale.x : 0, t->localScale.y != 0 ? y / t->localScale.y : 0,
+                t->localScale.z != 0 ? d.z / t->localScale.z : 0};
+  }
+  return v;
+}
+
+void Transform::SetPosition(Vector3 world) {
+  const Transform* p = parent();
+  localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+float Transform::rotation() const {
+  float r = localRotation;
+  for (const Transform* t = parent(); t; t = t->parent()) r += t->localRotation;
+  return r;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+  const Transform* p = parent();
+  localRotation = worldDegrees - (p ? p->rotation() : 0.f);
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale;
+  for (const Transform* t = parent(); t; t = t->parent())
+    s = Vector3{s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
+  return s;
+}
+
+// ---- Component ----
+
+Component::~Component() {
+  for (auto& t : tasks_) {
+    t->owner = nullptr;
+    t->DestroyFrame();
+  }
+}
+
+Transform& Component::transform() const { return go_->transform; }
+const std::string& Component::name() const { return go_->name; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && go_ && go_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (go_ && go_->activeInHierarchy()) World::ComponentEnabledChanged(this, on);
+}
+
+TaskHandle Component::StartTask(Task t) {
+  if (!t.Valid()) return {};
+  if (!go_ || !go_->activeInHierarchy() || go_->IsDestroyPending()) {
+    // Starting a task on an inactive object is refused, as players' engines do; the frame is freed.
+    Log::Error("StartTask on inactive object '", go_ ? go_->name : std::string("?"), "' refused");
+    return {};
+  }
+  auto st = std::make_shared<TaskState>();
+  st->owner = this;
+  st->root = t.Detach();
+  st->resume = st->root;
+  tasks_.push_back(st);
+  World::RegisterTask(st);
+  World::RunTaskNow(st.get());
+  return TaskHandle(st);
+}
+
+void Component::StopAllTasks() {
+  auto tasks = tasks_;
+  for (auto& t : tasks) {
+    TaskHandle h(t);
+    h.Stop();
+  }
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string n) : name(std::move(n)) { transform.owner_ = this; }
+
+GameObject::~GameObject() {
+  // Children first, then components; the world has already run the removal hooks.
+  children_.clear();
+  components_.clear();
+}
+
+bool GameObject::IsPersistent() const {
+  const GameObject* g = this;
+  while (g->parent_) g = g->parent_;
+  return g->persistent_;
+}
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c, Component::Hooks hooks) {
+  c->go_ = this;
+  c->hooks_ = hooks;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  if (activeInHierarchy_) {
+    raw->awoken_ = true;
+    raw->Awake();
+    if (raw->enabled_ && activeInHierarchy_ && raw->go_ == this) World::ComponentEnabledChanged(raw, true);
+  }
+  return raw;
+}
+
+void GameObject::SetActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::PropagateActive(bool parentActive) {
+  bool now = parentActive && activeSelf_ && !destroyPending_;
+  if (now == activeInHierarchy_) {
+    // Children may still differ when this object's own flag did not change.
+    if (now)
+      for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(true);
+    return;
+  }
+  activeInHierarchy_ = now;
+  if (now) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!activeInHierarchy_) return;  // Awake deactivated us
+      }
+      if (c->enabled_) World::ComponentEnabledChanged(c, true);
+      if (!activeInHierarchy_) return;
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(true);
+  } else {
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (c->enabled_) World::ComponentEnabledChanged(c, false);
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(false);
+  }
+}
+
+void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
+  if (p == parent_) return;
+  for (GameObject* a = p; a; a = a->parent_)
+    if (a == this) {
+      Log::Error("SetParent: '", name, "' cannot become a child of its own descendant");
+      return;
+    }
+  Vector3 world = transform.position();
+  std::unique_ptr<GameObject> self;
+  if (parent_) {
+    auto& sib = parent_->children_;
+    for (auto it = sib.begin(); it != sib.end(); ++it)
+      if (it->get() == this) {
+        self = std::move(*it);
+        sib.erase(it);
+        break;
+      }
+  } else {
+    self = World::TakeRoot(this);
+  }
+  if (!self) {
+    // A detached object handed to a parent for the first time (built outside the world).
+    self.reset(this);
+  }
+  parent_ = p;
+  if (p) p->children_.push_back(std::move(self));
+  else World::AddRoot(std::move(self));
+  if (worldPositionStays) transform.SetPosition(world);
+  PropagateActive(p ? p->activeInHierarchy_ : true);
+}
+
+GameObject* GameObject::Find(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (auto& c : children_)
+    if (c->name == head) {
+      if (slash == std::string::npos) return c.get();
+      if (auto* f = c->Find(path.substr(slash + 1))) return f;
+    }
+  return nullptr;
+}
+
+}  // namespace qv

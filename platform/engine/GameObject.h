@@ -1,0 +1,246 @@
+#pragma once
+// Objects and components: the tree every scene is made of.
+//
+// Index
+//   Transform    local position (x, y, z), scale, z rotation; world values through the parent chain
+//   Component    behaviour attached to an object; hooks below; owns its tasks
+//   GameObject   name, tag, layer, active flag, parent/children, components
+//   CloneMap     remaps references inside a cloned subtree (Component::OnCloned)
+//
+// Ownership: a parent owns its children and its components (unique_ptr); root objects belong to the
+// World. Everyone else holds Ref<> or a raw pointer for the span of a call.
+//
+// Hooks (each called only when the component overrides it):
+//   Awake        once, on the first activation of the object in the hierarchy
+//   OnEnable     every time it becomes active and enabled
+//   Start        once, before its first Update
+//   Update       every frame        FixedUpdate  every fixed step     LateUpdate  after Update
+//   OnDisable    when deactivated or disabled (also before OnDestroy if it was enabled)
+//   OnDestroy    when the object is removed (also for every descendant removed with it)
+//   OnTriggerEnter/Exit, OnCollisionEnter   reported by the physics after a fixed step
+#include <algorithm>
+#include <coroutine>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Task.h"
+
+namespace qv {
+
+class GameObject;
+class Component;
+class Collider2D;
+class World;
+
+class Transform {
+ public:
+  Vector3 localPosition{};
+  Vector3 localScale{1, 1, 1};
+  float localRotation = 0;  // degrees around z
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  Vector3 lossyScale() const;
+  // Maps a point from this transform's local space to world space and back.
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  void Translate(Vector3 delta) { localPosition += delta; }
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const;
+
+ private:
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+};
+
+class CloneMap {
+ public:
+  template <class T>
+  T* Map(T* old) const {
+    auto it = map_.find(static_cast<const void*>(old));
+    return it == map_.end() ? old : static_cast<T*>(const_cast<void*>(it->second));
+  }
+  template <class T>
+  void Remap(T*& p) const { p = Map(p); }
+  template <class T>
+  void Remap(Ref<T>& r) const { r = Ref<T>(Map(r.get())); }
+  void Add(const void* from, const void* to) { map_[from] = to; }
+
+ private:
+  std::unordered_map<const void*, const void*> map_;
+};
+
+class Component : public Lifetime {
+ public:
+  Component() = default;
+  // Copies carry the designer-visible state only; engine bookkeeping starts afresh.
+  Component(const Component& o) : Lifetime(o), enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  GameObject* gameObject() const { return go_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  TaskHandle StartTask(Task t);
+  void StopTask(TaskHandle& h) { h.Stop(); }
+  void StopAllTasks();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider2D* other) {}
+  virtual void OnTriggerExit(Collider2D* other) {}
+  virtual void OnCollisionEnter(Collider2D* other) {}
+
+  // Cloning (Instantiate of a live object or template). Components declare QV_CLONEABLE(Type) to be
+  // copied; a component without it is left out of the clone and an error is logged.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+  // After a subtree is cloned every new component may redirect pointers into the old subtree.
+  virtual void OnCloned(const CloneMap& map) {}
+
+  // Engine bookkeeping. Not for game code.
+  struct Hooks {
+    bool update = true, fixedUpdate = true, lateUpdate = true;
+  };
+  Hooks hooks_;
+  bool awoken_ = false, started_ = false, enabledCalled_ = false;
+  int updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1, startSlot_ = -1;
+  std::vector<std::shared_ptr<TaskState>> tasks_;
+
+  GameObject* go_ = nullptr;
+  bool enabled_ = true;
+};
+
+#define QV_CLONEABLE(Type)                                     \
+  std::unique_ptr<::qv::Component> Clone() const override {    \
+    return std::make_unique<Type>(*this);                      \
+  }
+
+class GameObject : public Lifetime {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  Transform transform;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool on);
+  bool IsDestroyPending() const { return destroyPending_; }
+  bool IsPersistent() const;
+  bool CompareTag(const std::string& t) const { return tag == t; }
+
+  GameObject* parent() const { return parent_; }
+  // Moves this object under `p` (nullptr: a root of the world). Ownership moves with it.
+  void SetParent(GameObject* p, bool worldPositionStays = false);
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  GameObject* GetChild(int i) const { return children_.at(i).get(); }
+  // Child by name, or by path "a/b/c".
+  GameObject* Find(const std::string& path) const;
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Engine side.
+  Component* AttachComponent(std::unique_ptr<Component> c, Component::Hooks hooks);
+  void MarkDestroyPending() { destroyPending_ = true; }
+  bool persistent_ = false;
+  void PropagateActive(bool parentActive);
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;  // set when attached to the world
+  bool destroyPending_ = false;
+};
+
+// Which hooks a type overrides, found at compile time so the engine never calls an empty one.
+template <class T>
+Component::Hooks HooksOf() {
+  Component::Hooks h;
+  h.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  h.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  h.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  return h;
+}
+
+template <class T, class... A>
+T* GameObject::AddComponent(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  return static_cast<T*>(AttachComponent(std::move(c), HooksOf<T>()));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (auto* p = dynamic_cast<T*>(c.get())) return p;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+  return out;
+}
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* p = GetComponent<T>()) return p;
+  for (auto& ch : children_)
+    if (auto* p = ch->GetComponentInChildren<T>(includeInactive)) return p;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy_) return out;
+  for (auto* p : GetComponents<T>()) out.push_back(p);
+  for (auto& ch : children_)
+    for (auto* p : ch->GetComponentsInChildren<T>(includeInactive)) out.push_back(p);
+  return out;
+}
+template <class T>
+T* Component::GetComponent() const {
+  return go_ ? go_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace qv

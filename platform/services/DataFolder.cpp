@@ -1,0 +1,59 @@
+#include "platform/services/DataFolder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/services/Log.h"
+
+namespace qv {
+
+std::filesystem::path DataFolder() {
+  namespace fs = std::filesystem;
+  fs::path p;
+  if (const char* d = std::getenv("QUORVANE_DATA_DIR"); d && *d) p = d;
+  else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) p = fs::path(x) / "quorvane";
+  else if (const char* h = std::getenv("HOME"); h && *h) p = fs::path(h) / ".local/share/quorvane";
+  else p = fs::temp_directory_path() / "quorvane";
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  if (ec) Log::Error("data folder ", p.string(), " cannot be created: ", ec.message());
+  return p;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    Log::Error("cannot write ", tmp.string());
+    return false;
+  }
+  size_t off = 0;
+  while (off < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+    if (n <= 0) {
+      ::close(fd);
+      Log::Error("short write to ", tmp.string());
+      return false;
+    }
+    off += static_cast<size_t>(n);
+  }
+  bool ok = ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    Log::Error("cannot replace ", path.string());
+    return false;
+  }
+  // Make the rename itself durable.
+  int dfd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,14 @@
+#pragma once
+// Where the player's data lives: $QUORVANE_DATA_DIR if set, else $XDG_DATA_HOME/quorvane, else
+// ~/.local/share/quorvane. The folder is created on first use.
+#include <filesystem>
+#include <string>
+
+namespace qv {
+
+std::filesystem::path DataFolder();
+// Writes `bytes` to `path` so that a crash leaves either the old or the new file, never a torn one:
+// a temporary file beside it, flushed to disk, then renamed over. Returns false (and logs) on failure.
+bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace qv

@@ -1,0 +1,95 @@
+#include "platform/services/DeviceSettings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/services/DataFolder.h"
+#include "platform/services/Log.h"
+
+namespace qv {
+namespace {
+struct SettingsState {
+  std::filesystem::path file;
+  nlohmann::json values = nlohmann::json::object();
+  bool loaded = false;
+};
+SettingsState& S() {
+  static SettingsState s;
+  return s;
+}
+
+void Load() {
+  auto& s = S();
+  if (s.loaded) return;
+  s.loaded = true;
+  if (s.file.empty()) s.file = DataFolder() / "settings.json";
+  s.values = nlohmann::json::object();
+  std::ifstream in(s.file, std::ios::binary);
+  if (!in) return;
+  std::stringstream buf;
+  buf << in.rdbuf();
+  auto parsed = nlohmann::json::parse(buf.str(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    Log::Error("device settings ", s.file.string(), " are unreadable; using defaults");
+    std::error_code ec;
+    std::filesystem::copy_file(s.file, s.file.string() + ".corrupt",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    return;
+  }
+  s.values = std::move(parsed);
+}
+
+const nlohmann::json* Lookup(const std::string& key) {
+  Load();
+  auto it = S().values.find(key);
+  return it == S().values.end() ? nullptr : &*it;
+}
+
+void Put(const std::string& key, nlohmann::json v) {
+  Load();
+  S().values[key] = std::move(v);
+  DeviceSettings::Save();
+}
+}  // namespace
+
+int DeviceSettings::GetInt(const std::string& key, int def) {
+  auto* v = Lookup(key);
+  return v && v->is_number_integer() ? v->get<int>() : def;
+}
+float DeviceSettings::GetFloat(const std::string& key, float def) {
+  auto* v = Lookup(key);
+  return v && v->is_number() ? v->get<float>() : def;
+}
+std::string DeviceSettings::GetString(const std::string& key, const std::string& def) {
+  auto* v = Lookup(key);
+  return v && v->is_string() ? v->get<std::string>() : def;
+}
+void DeviceSettings::SetInt(const std::string& key, int v) { Put(key, v); }
+void DeviceSettings::SetFloat(const std::string& key, float v) { Put(key, v); }
+void DeviceSettings::SetString(const std::string& key, const std::string& v) { Put(key, v); }
+bool DeviceSettings::HasKey(const std::string& key) { return Lookup(key) != nullptr; }
+void DeviceSettings::DeleteKey(const std::string& key) {
+  Load();
+  if (S().values.erase(key)) Save();
+}
+void DeviceSettings::DeleteAll() {
+  Load();
+  S().values = nlohmann::json::object();
+  Save();
+}
+void DeviceSettings::Save() {
+  Load();
+  WriteFileAtomic(S().file, S().values.dump(1));
+}
+void DeviceSettings::UseFile(const std::filesystem::path& file) {
+  S().file = file;
+  S().loaded = false;
+  Load();
+}
+std::filesystem::path DeviceSettings::File() {
+  Load();
+  return S().file;
+}
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package Quorvane needs to build, test and play.
+# Safe to run again: packages already present are left as they are.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential g++ cmake ninja-build pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev
+  libsqlite3-dev sqlite3
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+  fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
+  fonts-dejavu-core
+)
+
+say() { printf '[setup] %s\n' "$*"; }
+
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then SUDO=sudo; else
+    say "run as root (or install sudo) so packages can be installed"; exit 1; fi
+else
+  SUDO=
+fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  say "all ${#PACKAGES[@]} packages already installed"
+else
+  say "installing ${#missing[@]} packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq || say "package index update failed; trying with the cached index"
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+say "done"
