@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "platform/services/Log.h"
@@ -24,8 +26,10 @@ std::filesystem::path DataFolder() {
 }
 
 bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes) {
+  // A name of its own per writer, so two processes sharing the folder never write one temporary file.
+  static std::atomic<unsigned> counter{0};
   std::filesystem::path tmp = path;
-  tmp += ".tmp";
+  tmp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     Log::Error("cannot write ", tmp.string());
@@ -44,6 +48,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes
   bool ok = ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
     Log::Error("cannot replace ", path.string());
     return false;
   }

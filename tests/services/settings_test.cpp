@@ -32,7 +32,8 @@ TEST_F(SettingsFile, ValuesPersistAcrossReloads) {
   EXPECT_FLOAT_EQ(DeviceSettings::GetFloat("bgmVolume"), -12.5f);
   EXPECT_EQ(DeviceSettings::GetString("timer0"), "638000000000000000");
   EXPECT_EQ(DeviceSettings::GetInt("timer0", -1), -1) << "a string is not read as an int";
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  for (auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left behind";
   DeviceSettings::DeleteKey("languageIdx");
   EXPECT_FALSE(DeviceSettings::HasKey("languageIdx"));
   DeviceSettings::DeleteAll();
