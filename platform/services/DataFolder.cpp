@@ -12,16 +12,30 @@
 
 namespace qv {
 
-std::filesystem::path DataFolder() {
-  namespace fs = std::filesystem;
-  fs::path p;
-  if (const char* d = std::getenv("QUORVANE_DATA_DIR"); d && *d) p = d;
-  else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) p = fs::path(x) / "quorvane";
-  else if (const char* h = std::getenv("HOME"); h && *h) p = fs::path(h) / ".local/share/quorvane";
-  else p = fs::temp_directory_path() / "quorvane";
+std::string PlayerDataFolder() {
+  auto env = [](const char* name) -> std::string {
+    const char* v = std::getenv(name);
+    return v && *v ? v : "";
+  };
+  if (std::string d = env("QUORVANE_DATA_DIR"); !d.empty()) return d;
+  if (std::string x = env("XDG_DATA_HOME"); !x.empty()) return x + "/quorvane";
+  if (std::string h = env("HOME"); !h.empty()) return h + "/.local/share/quorvane";
+  return "quorvane-data";
+}
+
+bool EnsureFolder(const std::string& path) {
   std::error_code ec;
-  fs::create_directories(p, ec);
-  if (ec) Log::Error("data folder ", p.string(), " cannot be created: ", ec.message());
+  std::filesystem::create_directories(path, ec);
+  if (ec) {
+    Log::Error("cannot create folder ", path, ": ", ec.message());
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path DataFolder() {
+  std::string p = PlayerDataFolder();
+  EnsureFolder(p);
   return p;
 }
 

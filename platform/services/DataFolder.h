@@ -1,11 +1,16 @@
 #pragma once
 // Where the player's data lives: $QUORVANE_DATA_DIR if set, else $XDG_DATA_HOME/quorvane, else
-// ~/.local/share/quorvane. The folder is created on first use.
+// ~/.local/share/quorvane (relative "quorvane-data" when even HOME is unset).
 #include <filesystem>
 #include <string>
 
 namespace qv {
 
+// The folder's path, not created.
+std::string PlayerDataFolder();
+// Creates `path` and missing parents; false (and a logged error) when that fails.
+bool EnsureFolder(const std::string& path);
+// The folder, created on first use.
 std::filesystem::path DataFolder();
 // Writes `bytes` to `path` so that a crash leaves either the old or the new file, never a torn one:
 // a temporary file beside it, flushed to disk, then renamed over. Returns false (and logs) on failure.
