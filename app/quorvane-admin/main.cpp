@@ -1,0 +1,44 @@
+// quorvane-admin: the operators' tool on a store file. See AdminUsage() for the commands.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "data/AdminCommands.h"
+#include "data/EmbeddedStore.h"
+#include "platform/db/Database.h"
+#include "platform/services/Log.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string store = qv::DefaultStorePath();
+  if (!args.empty() && (args[0] == "--store" || args[0].rfind("--store=", 0) == 0)) {
+    if (args[0] == "--store") {
+      if (args.size() < 2 || args[1].empty()) {
+        std::cerr << "quorvane-admin: --store needs a file\n\n" << qv::AdminUsage();
+        return 2;
+      }
+      store = args[1];
+      args.erase(args.begin(), args.begin() + 2);
+    } else {
+      store = args[0].substr(8);
+      args.erase(args.begin());
+    }
+  }
+  if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+    (args.empty() ? std::cerr : std::cout) << qv::AdminUsage();
+    return args.empty() ? 2 : 0;
+  }
+  // Only the operators' switches may start a new store; reading or mailing needs the game's data.
+  const bool mayCreate = args[0] == "status" || args[0] == "version";
+  std::error_code ec;
+  if (!mayCreate && !std::filesystem::is_regular_file(store, ec)) {
+    std::cerr << "quorvane-admin: no store at " << store << " (start the game once, or pass --store FILE)\n";
+    return 1;
+  }
+  qv::Log::SetQuiet(true);  // the database's per-operation lines would bury the answer
+  auto db = qv::OpenDatabase(store);
+  int rc = qv::RunAdminCommand(*db, args, std::cout, std::cerr);
+  db->WaitIdle();
+  return rc;
+}

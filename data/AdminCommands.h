@@ -1,0 +1,36 @@
+#pragma once
+// The operators' commands behind quorvane-admin, kept in the library so they can be tested on an
+// in-memory store.
+//
+//   RunAdminCommand(db, args, out, err)   runs one command (args without the program name and without
+//                                         the store option) and returns the exit code: 0 done, 1 the
+//                                         store refused or the player is unknown, 2 a usage error.
+//   AdminUsage()                          the usage text.
+//
+// Commands write exactly the shapes the game reads: the mail of `mail` goes under a push key of the
+// player's inbox and raises the inbox counter by transaction, as the game's own welcome mail does.
+// Drives the database by draining the Dispatcher itself: call it on the program's main thread and
+// nowhere inside a running game frame.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/db/Database.h"
+
+namespace qv {
+
+std::string AdminUsage();
+int RunAdminCommand(Database& db, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Waits (blocking) for an operation of `db` and delivers its result on this thread.
+template <class T>
+const Async<T>& AwaitOnThisThread(Database& db, const Async<T>& op);
+void PumpDatabase(Database& db);
+
+template <class T>
+const Async<T>& AwaitOnThisThread(Database& db, const Async<T>& op) {
+  while (!op.IsCompleted()) PumpDatabase(db);
+  return op;
+}
+
+}  // namespace qv
