@@ -3,7 +3,11 @@
 #include <cstring>
 #include <string>
 
+int RunBoardCommand(int argc, char** argv);  // BoardCommand.cpp
+int RunBattleCommand(int argc, char** argv);  // BattleCommand.cpp
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "board") == 0) return RunBoardCommand(argc - 2, argv + 2);
+  if (argc >= 2 && std::strcmp(argv[1], "battle") == 0) return RunBattleCommand(argc - 2, argv + 2);
   if (argc >= 2 && (std::strcmp(argv[1], "--version") == 0)) {
     std::printf("quorvane-sim %s\n", QUORVANE_VERSION);
     return 0;

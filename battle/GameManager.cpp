@@ -1,0 +1,226 @@
+#include "battle/GameManager.h"
+
+#include <cmath>
+
+#include "battle/BattleHooks.h"
+#include "battle/HeroesManager.h"
+#include "battle/ResultPanelManager.h"
+#include "battle/SceneChanger.h"
+#include "data/DBManager.h"
+#include "heroes/SynergyActivator.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/services/DeviceSettings.h"
+#include "platform/services/Log.h"
+
+namespace qv {
+
+void GameManager::Awake() {
+  sceneNumber = 0;
+  firstTutoiral = true;
+  if (!ClaimInstance()) return;
+  if (auto* db = DBManager::Instance()) {
+    PlayerInfo = db->PlayerInfo;
+    totalHeroes = db->totalHeroes;
+    db->BindRecentOpponents(&matchedUsers);
+  }
+  defaultDeltaTime = Time::fixedDeltaTime();
+  matchedUsers = {"null"};
+  currentGameInfo = GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard);
+  LoadSettings();
+  gameRewards.clear();
+  InstallBattleHooks();
+}
+
+void GameManager::OnDestroy() {
+  if (Instance() != this) return;
+  if (auto* db = DBManager::Instance()) db->BindRecentOpponents(nullptr);
+  auto& h = BattleHooks::Get();
+  h.endGame = nullptr;
+  h.deck = nullptr;
+  h.difficulty = nullptr;
+  h.gameMode = nullptr;
+  h.vibrateOn = nullptr;
+}
+
+void GameManager::InstallBattleHooks() {
+  Ref<GameManager> self(this);
+  auto& h = BattleHooks::Get();
+  h.endGame = [self](bool w) {
+    if (self) self->EndGame(w);
+  };
+  h.deck = [self](bool bPlayer) -> const HeroesListData* {
+    if (!self) return nullptr;
+    return bPlayer ? &self->selectedPlayerDeck : &self->opDeck;
+  };
+  h.difficulty = [self] { return self ? self->currentGameInfo.difficulty : 1.0f; };
+  h.gameMode = [self] { return self ? self->currentGameInfo.gameMode : GameMode::Standard; };
+  h.vibrateOn = [self] { return self ? self->bVibrateOn : true; };
+}
+
+// ---- battle -------------------------------------------------------------------------------------------
+
+bool GameManager::CheckReady() const { return selectedPlayerDeck.Count() == 6; }
+
+void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int pressedScene) {
+  currentGameInfo = gInfo;
+  auto* db = DBManager::Instance();
+  if (db) playerEntry = db->MakePlayerEntry();
+  opEntry = opInfo;
+  if (db) {
+    if (!db->ApplyOPDeck(opInfo.deckInfo))
+      Log::Error("battle: the opponent's deck of ", opInfo.playerID, " is not playable; keeping the last one");
+    opDeck = db->opDeck;
+  }
+  sceneNumber = pressedScene;
+  bGameEnded = false;
+  if (auto* syn = SynergyActivator::Instance()) {
+    syn->Initialize();
+    syn->CheckSynergy(selectedPlayerDeck, true);
+    syn->CheckSynergy(opDeck, false);
+  }
+  if (db) PlayerInfo = db->PlayerInfo;
+  const char* scene = gInfo.playType == PlayType::PVP ? "Game" : "SoloGame";
+  if (auto* sc = SceneChanger::Instance()) sc->LoadSceneAsyncByName(scene);
+  else SceneChanger::LoadSceneByName(scene);
+}
+
+void GameManager::EndGame(bool bWinner) {
+  endGameHighest = playerBoard ? playerBoard->FindHighestNumber() : 0;
+  if (bGameEnded) return;
+  bGameEnded = true;
+  lastWinner = bWinner;
+  rankPointChanged = 0;
+  SlowMotionFX();
+  soloGameWin = false;
+  if (HeroesManager* loser = bWinner ? opBoard.get() : playerBoard.get()) loser->GameEnd();
+
+  if (currentGameInfo.gameType == GameType::Exploration) {
+    const int stage = currentGameInfo.stage;
+    auto* db = DBManager::Instance();
+    int& progress = db ? db->PlayerInfo.stage : PlayerInfo.stage;
+    if (bWinner && stage <= kLastRegularStage && progress < stage + 1) {
+      progress = stage + 1;
+      PlayerInfo.stage = stage + 1;
+      if (db) db->SaveUserStage(stage + 1);
+      soloGameWin = true;
+      newStage = true;
+    } else {
+      newStage = false;
+    }
+  }
+  StartTask(FinishGame(bWinner));
+}
+
+void GameManager::SlowMotionFX() {
+  Time::SetTimeScale(kSlowMotionScale);
+  Time::SetFixedDeltaTime(kSlowMotionScale * kDefaultFixedStep);
+}
+
+Task GameManager::FinishGame(bool bWinner) {
+  co_await WaitForSeconds(kSlowMotionSeconds);
+  Time::SetTimeScale(1);
+  Time::SetFixedDeltaTime(defaultDeltaTime);
+  auto* db = DBManager::Instance();
+  if (!db) {
+    Log::Error("battle: no player-data manager; the result cannot be settled");
+    co_return;
+  }
+  co_await WaitFor(db->LoadServerStatus());
+  db = DBManager::Instance();
+  if (!db || !db->CheckServerStatus()) co_return;
+
+  if (currentGameInfo.gameType == GameType::Ranked) {
+    rankPointChanged = ComputeELO(bWinner, true);
+    const int opChange = ComputeELO(!bWinner, false);
+    if (!opEntry.IsBot()) db->SaveDefenseLog(opEntry, bWinner, opChange);
+    db->UpdateRankPoint(db->PlayerInfo.userID, rankPointChanged);
+    db->UpdateRankPoint(opEntry.playerID, opChange);
+  }
+  if (resultPanelManager) resultPanelManager->GameFinished(bWinner, rankPointChanged);
+  bGameEnded = false;
+}
+
+// ---- rank points --------------------------------------------------------------------------------------
+
+int GameManager::EloChange(int playerPoints, int opPoints, bool bWin, bool bPlayer) {
+  const double s = bPlayer ? 1.0 : -1.0;
+  const double a = std::pow(10.0, s * (opPoints - playerPoints) * 0.0025);
+  const double e = 1.0 / (1.0 + a);
+  const double k = playerPoints < 2100 ? 32.0 : 16.0;
+  const double r = bWin ? (1.0 - e) * k : -(e * k);
+  return static_cast<int>(std::trunc(r));
+}
+
+int GameManager::ComputeELO(bool bWin, bool bPlayer) const {
+  const auto* db = DBManager::Instance();
+  const int rp = db ? db->PlayerInfo.rankPoint : PlayerInfo.rankPoint;
+  return EloChange(rp, opEntry.rankPoint, bWin, bPlayer);
+}
+
+// ---- rewards ------------------------------------------------------------------------------------------
+
+int GameManager::GetRewardGoldInfo(const GameInfo& info) const {
+  return info.gameType == GameType::Ranked ? 10 : 0;
+}
+
+int GameManager::GetAdsRewardGoldInfo(const GameInfo& info) const {
+  switch (info.gameType) {
+    case GameType::Ranked: return 20;
+    case GameType::Exploration: return 5;
+    default: return 0;
+  }
+}
+
+EnchantCoin GameManager::GetRewardCoinInfo(const GameInfo& info, bool bAdsReward) const {
+  switch (info.gameType) {
+    case GameType::Ranked: return EnchantCoin(kRarityCoin, GetPVPCoinGrade(opEntry.rankPoint));
+    case GameType::Exploration: {
+      int index = static_cast<int>(info.exploreGroup);
+      if (info.exploreGroup == ExploreGroup::None) {
+        const auto* db = DBManager::Instance();
+        const int nGroup = db && db->nGroup > 0 ? db->nGroup : kHeroGroupCount;
+        index = Random::Range(0, nGroup);
+      }
+      return EnchantCoin(index, GetExpCoinGrade(info.stage, bAdsReward));
+    }
+    default: return EnchantCoin(kRarityCoin, 0);
+  }
+}
+
+int GameManager::GetExpCoinGrade(int stage, bool bAdsReward) {
+  int g = stage > 30 ? 2 : stage > 15 ? 1 : 0;
+  return g + (bAdsReward ? 1 : 0);
+}
+
+int GameManager::GetPVPCoinGrade(int opRankPoint) {
+  const int league = static_cast<int>(DBManager::ComputeRank(opRankPoint));
+  return league > 6 ? 2 : league > 3 ? 1 : 0;
+}
+
+// ---- settings -----------------------------------------------------------------------------------------
+
+void GameManager::LoadSettings() {
+  bgmVolume = DeviceSettings::GetFloat("bgmVolume", 0);
+  sfxVolume = DeviceSettings::GetFloat("sfxVolume", 0);
+  languageIdx = DeviceSettings::GetInt("languageIdx", -1);
+  bVibrateOn = DeviceSettings::GetInt("vibateToggle", 1) != 0;
+}
+
+void GameManager::SaveSettings() const {
+  DeviceSettings::SetFloat("bgmVolume", bgmVolume);
+  DeviceSettings::SetFloat("sfxVolume", sfxVolume);
+  DeviceSettings::SetInt("languageIdx", languageIdx);
+}
+
+void GameManager::InitSave() { DeviceSettings::DeleteAll(); }
+
+Color GameManager::SetUIColor(HeroRarity rarity) {
+  switch (rarity) {
+    case HeroRarity::common: return {0.466f, 0.431f, 0.396f, 1};
+    case HeroRarity::special: return {0.1136f, 0.4763f, 0.65f, 1};
+    default: return {1, 0.68f, 0, 1};
+  }
+}
+
+}  // namespace qv

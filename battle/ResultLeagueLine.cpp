@@ -1,0 +1,56 @@
+#include "battle/ResultLeagueLine.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "data/DBManager.h"
+#include "platform/ui/Graphic.h"
+
+namespace qv {
+namespace {
+
+void RunFrom(std::shared_ptr<std::vector<RewardStep>> steps, std::size_t i) {
+  if (i >= steps->size()) return;
+  Async<Unit> a = (*steps)[i]();
+  a.Then([steps, i](const Async<Unit>&) { RunFrom(steps, i + 1); });
+}
+
+std::string Hex(Color c) {
+  auto b = [](float v) { return static_cast<int>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", b(c.r), b(c.g), b(c.b));
+  return buf;
+}
+
+}  // namespace
+
+void RunInOrder(std::vector<RewardStep> steps) {
+  RunFrom(std::make_shared<std::vector<RewardStep>>(std::move(steps)), 0);
+}
+
+std::string RankChangeText(int rValueChanged) {
+  const int shown = static_cast<int>(rValueChanged * 0.5);
+  return (shown > 0 ? "+" : "") + std::to_string(shown) + " LP";
+}
+
+std::string CoinText(const EnchantCoin& coin) {
+  static const char* kGrades[] = {"I", "II", "III", "IV", "V", "VI"};
+  std::string kind = coin.IsRarityCoin() ? std::string("Rarity")
+                                         : std::string(EnumName(static_cast<HeroGroup>(coin.coinIdx)));
+  if (kind.empty()) kind = "Group " + std::to_string(coin.coinIdx);
+  const int g = coin.coinGrade;
+  return kind + " coin " + (g >= 0 && g < 6 ? kGrades[g] : std::to_string(g + 1));
+}
+
+void LeagueLine::Show(int rValueChanged) const {
+  const auto* db = DBManager::Instance();
+  const UserRank rank = db ? db->userRank : UserRank::Beginner;
+  const Color c = db ? db->rankColors[static_cast<std::size_t>(EnumValue(rank)) % db->rankColors.size()]
+                     : Color::White();
+  if (auto* icon = rankIcon.get()) icon->color = c;
+  if (auto* name = rankName.get()) name->text = "<color=" + Hex(c) + ">" + std::string(EnumName(rank)) + "</color>";
+  if (auto* t = rankChangedText.get()) t->text = RankChangeText(rValueChanged);
+  if (auto* p = RankChangedPanel.get()) p->SetActive(true);
+}
+
+}  // namespace qv

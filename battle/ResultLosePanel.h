@@ -1,0 +1,18 @@
+#pragma once
+// The lose panel: the league line in ranked battles; nothing to pay.
+#include "battle/ResultLeagueLine.h"
+
+namespace qv {
+
+class ResultLosePanel : public Component {
+ public:
+  QV_CLONEABLE(ResultLosePanel)
+  LeagueLine league;
+  Ref<Button> goToMenuButton;
+
+  void UpdatePanel(int rValueChanged, int highest);
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+// The three result panels. Each fills its widgets in UpdatePanel (called before it is shown), pays its
+// rewards through the player-data manager, and listens to the advertisement manager while shown.
+//
+//   ResultWinPanel    league line (ranked), basic reward at once when shown (gold in ranked battles,
+//                     10 moonstones for a newly unlocked stage, one coin while the player holds at most
+//                     3), extra reward after an advertisement (20 gold + a highest-block bonus in
+//                     ranked battles, 20 moonstones for a new stage, one grade on the coin just added)
+//   ResultLosePanel   league line (ranked); nothing to pay
+//   ResultMinePanel   moonstones by the highest block, for an advertisement only, behind the
+//                     "MineReward" cooldown
+//
+// Contracts:
+//   - Rewards of one claim are written one after the other (gold, moonstones, coin) and go on even when
+//     the panel is hidden or the scene closes meanwhile: the chain is held by the writes, not the panel.
+//   - The advertisement reward is paid at most once per showing of a panel.
+//   - Without a player-data manager nothing is paid (logged once per claim).
+#include "battle/ResultLeagueLine.h"
+
+namespace qv {
+
+class ResultWinPanel : public Component {
+ public:
+  QV_CLONEABLE(ResultWinPanel)
+
+  GameInfo gameInfo;
+  GameReward adsReward;
+  Ref<Label> goldRewardText;
+  Ref<Label> adsRewardText;
+  Ref<Button> adsRewardButton;
+  LeagueLine league;
+  EnchantCoin basicCoin, adsCoin;
+  Ref<GameObject> coinAdsReward, moonstoneReward, moonstoneAdsReward, goldReward, goldAdsReward;
+  Ref<Label> basicCoinButton, adsCoinButton;  // the coin displays
+  Ref<Button> goToMenuButton;
+  bool bCoinAdded = false;
+
+  void UpdatePanel(int rValueChanged, int highest);
+  static int ComputeHighestReward(int highest);
+  void ClaimBasicReward();
+  void AdsRewardButtonClicked();
+  void ClaimAdsReward();
+  void GoToMenuClicked();
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool bAdsClaimed_ = false;
+};
+
+}  // namespace qv

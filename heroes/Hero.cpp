@@ -1,0 +1,221 @@
+#include "heroes/Hero.h"
+
+#include <cmath>
+
+#include "battle/HeroesManager.h"
+#include "battle/NumBlock.h"
+#include "enemies/CombatMath.h"
+#include "enemies/Enemy.h"
+#include "enemies/Lane.h"
+#include "heroes/SynergyActivator.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/services/Log.h"
+
+namespace qv {
+
+namespace {
+constexpr Vector3 kBearingPoint{0.0f, -10.0f, 0.0f};
+constexpr Vector3 kShotOffset{0.0f, 1.0f, 0.0f};
+}  // namespace
+
+bool EnemyAlive(const Enemy* e) {
+  return e && !e->bDead && e->gameObject() && !e->gameObject()->IsDestroyPending();
+}
+
+// ---------------------------------------------------------------- set-up
+
+void Hero::OnEnable() {
+  Initialize();
+  startTimeAttack = Random::Range(0.0f, 2.0f);
+}
+
+void Hero::Initialize() {
+  if (heroData) {
+    dmg = heroData->atkDamage;
+    atkSpeed = heroData->atkSpeed;
+    skillValue = heroData->skillValue;
+    skillRate = heroData->skillRate;
+    nPromoted = heroData->CheckPromoted();
+  } else {
+    Log::Error("hero '", gameObject()->name, "' has no definition; it keeps its template's figures");
+  }
+  numBlock = FindBlock();
+  SetManager(numBlock ? numBlock->bPlayer : bPlayerHero);
+  if (numBlock) {
+    boardIndexX = numBlock->indexX;
+    boardIndexY = numBlock->indexY;
+  }
+}
+
+void Hero::SetManager(bool bPlayer) {
+  boolPlayer = bPlayer;
+  heroesManager = BoardOf(bPlayer);
+  if (!heroesManager && numBlock) heroesManager = numBlock->board.get();
+  opHeroesManager = BoardOf(!bPlayer);
+  BulletPool = heroesManager ? heroesManager->BulletPool.get() : nullptr;
+  ShowHeroFX(0);
+  bPlayerHero = bPlayer;
+  const SynergyActivator& s = SynergyActivator::Values();
+  dmg = TruncToInt((bPlayer ? s.addDmg : s.opAddDmg) * static_cast<float>(dmg));
+}
+
+void Hero::OnCloned(const CloneMap& map) {
+  map.Remap(SkillFX);
+  numBlock = nullptr;  // found again when the copy is activated in its own block
+}
+
+// ---------------------------------------------------------------- attack cycle
+
+void Hero::FixedUpdate() { AttackCycle(); }
+
+void Hero::AttackCycle() {
+  if (!(atkSpeed > 0) || bDead) return;
+  if (startTimeAttack <= 0) {
+    Enemy* target = Target.get();
+    if (!EnemyAlive(target)) {
+      target = FindFrontEnemy();
+      Target = target;
+    }
+    if (target) {
+      Shoot(target, ShotDamage(), skillValue);
+      startTimeAttack = 1 / atkSpeed;
+    }
+  }
+  startTimeAttack -= Time::fixedDeltaTime() * attackRatio;
+}
+
+float Hero::ShotDamage() const {
+  const float ratio = numBlock ? numBlock->dmgRatio : 1.0f;
+  return ratio * static_cast<float>(dmg);
+}
+
+::qv::Bullet* Hero::MakeShot(Enemy* target, float damage, float skillPower, const GameObject* tmpl) {
+  if (!tmpl) tmpl = Bullet;
+  if (!tmpl) {
+    Log::Error("hero '", gameObject()->name, "' has no projectile template");
+    return nullptr;
+  }
+  GameObject* obj = World::Instantiate(tmpl, Position() + kShotOffset, BulletPool);
+  obj->transform.SetRotation(0);
+  auto* b = obj->GetComponent<::qv::Bullet>();
+  if (!b) {
+    Log::Error("projectile template '", tmpl->name, "' carries no Bullet");
+    World::DestroyImmediate(obj);
+    return nullptr;
+  }
+  b->Initialize(damage, skillPower, target, bPlayerHero);
+  return b;
+}
+
+void Hero::DiscardShot(::qv::Bullet* b) {
+  Log::Error("projectile '", b->gameObject()->name, "' is not of the class the hero expects");
+  World::DestroyImmediate(b->gameObject());
+}
+
+// ---------------------------------------------------------------- targets
+
+std::vector<Enemy*> Hero::OwnEnemies() const {
+  std::vector<Enemy*> out;
+  GameObject* pool = heroesManager ? heroesManager->EnemyPool.get() : nullptr;
+  if (!pool) return out;
+  out.reserve(pool->children().size());
+  for (const auto& child : pool->children()) {
+    if (!child->activeInHierarchy() || child->IsDestroyPending()) continue;
+    Enemy* e = child->GetComponent<Enemy>();
+    if (e && !e->bDead) out.push_back(e);
+  }
+  return out;
+}
+
+Enemy* Hero::FindFrontEnemy() const {
+  const std::vector<Enemy*> enemies = OwnEnemies();
+  if (enemies.empty()) return nullptr;
+  int lowest = 9999;
+  for (Enemy* e : enemies) lowest = std::min(lowest, e->Wave());
+
+  GameObject* root = SideRoot(heroesManager);
+  Enemy* kept = nullptr;
+  float keptAngle = 0;
+  for (Enemy* e : enemies) {
+    if (e->Wave() != lowest) continue;
+    const Vector3 world = e->Position();
+    const Vector3 local = root ? root->transform.InverseTransformPoint(world) : world;
+    const Vector3 v = local - kBearingPoint;
+    const float m = v.Magnitude();
+    float angle = 0;
+    if (m > 1e-6f) angle = std::acos(std::clamp(-v.x / m, -1.0f, 1.0f)) * kRad2Deg;
+    if (angle > keptAngle) {
+      keptAngle = angle;
+      kept = e;
+    }
+  }
+  return kept;
+}
+
+Enemy* Hero::FindClosestEnemy(Vector3 currentPos) const {
+  Enemy* best = nullptr;
+  float bestSqr = 0;
+  const float reach = range * range;
+  for (Enemy* e : OwnEnemies()) {
+    const Vector3 d = e->Position() - currentPos;
+    const float sqr = d.x * d.x + d.y * d.y + d.z * d.z;
+    if ((best == nullptr || sqr < bestSqr) && sqr <= reach) {
+      best = e;
+      bestSqr = sqr;
+    }
+  }
+  return best;
+}
+
+Vector3 Hero::LaneLocal(Vector3 world) const { return SideLocal(heroesManager, world); }
+
+// ---------------------------------------------------------------- growth and speed
+
+void Hero::UpdateHero(int newNumber) {
+  if (bDead) return;
+  dmg = TruncToInt(static_cast<float>(dmg) * 1.5f);
+}
+
+void Hero::SetDamage(float blockNumber) {
+  if (!heroData) return;
+  if (!(blockNumber > 0)) {
+    Log::Error("hero '", gameObject()->name, "': no damage for block number ", blockNumber);
+    return;
+  }
+  const float factor = std::pow(1.5f, std::log2(blockNumber) - 1.0f);
+  dmg = TruncToInt(factor * static_cast<float>(heroData->atkDamage));
+}
+
+void Hero::SetDamageByRatio(float ratio) { dmg = TruncToInt(ratio * static_cast<float>(dmg)); }
+
+void Hero::AttackSpeedUp(float percentagePoints) {
+  atkSpeed += percentagePoints * 0.01f;
+  if (percentagePoints > 0) ShowHeroFX(2);
+}
+
+void Hero::SetAttackSpeed(float factor) { atkSpeed *= factor; }
+
+void Hero::SetBoardIndex(int x, int y) {
+  boardIndexX = x;
+  boardIndexY = y;
+}
+
+// ---------------------------------------------------------------- death and helpers
+
+void Hero::Death() {
+  if (bDead) return;
+  bDead = true;
+  if (numBlock && numBlock->Hero.get() == this) numBlock->Hero.reset();
+  StopAllTasks();
+  ShowHeroFX(1);
+  World::Destroy(gameObject());
+}
+
+void Hero::ShowHeroFX(int indexFX) {
+  if (heroesManager) heroesManager->ShowHeroFX(gameObject(), indexFX);
+}
+
+bool Hero::UseSkill() const { return heroesManager && heroesManager->useSkill; }
+
+}  // namespace qv

@@ -1,0 +1,97 @@
+#pragma once
+// Text drawing for the SDL front end: a chain of Noto fonts with per-character fallback, a glyph cache
+// of textures, and the layout of rich-text labels (wrap, alignment, shrink to fit, shadow, strike).
+//
+// Fallback: each character is drawn with the first font of the chain that has a glyph for it (Latin,
+// Greek and Cyrillic from Noto Sans; Thai from Noto Sans Thai; Hangul, kana and Han from Noto Sans CJK;
+// symbols from DejaVu). A character that no font has is drawn with the first font's missing-glyph box
+// and counted in missingGlyphs(); tests assert that count stays 0.
+//
+// Fonts are looked for under /usr/share/fonts (Debian's fonts-noto-core, fonts-noto-cjk,
+// fonts-noto-ui-core, fonts-dejavu-core) and, first, in $QUORVANE_FONT_DIR when set. Without any font
+// the system logs one error and draws no text. Main thread only; owns its textures.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/ui/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace qv {
+
+class FontSystem {
+ public:
+  explicit FontSystem(SDL_Renderer* renderer);
+  ~FontSystem();
+  FontSystem(const FontSystem&) = delete;
+  FontSystem& operator=(const FontSystem&) = delete;
+
+  bool ok() const { return !chain_[0].empty(); }
+  // Draws a text item of the draw list.
+  void Draw(const DrawItem& item);
+  // Size in pixels of a single line of plain text.
+  Vector2 Measure(const std::string& utf8, float px, bool bold = false);
+  // Index in the chain of the font that draws `cp` (-1: none has it).
+  int FontFor(std::uint32_t cp, bool bold);
+  int missingGlyphs() const { return missing_; }
+  const std::unordered_set<std::uint32_t>& missingCodepoints() const { return missingSet_; }
+  void ResetMissing() { missing_ = 0; missingSet_.clear(); }
+  size_t cachedGlyphs() const { return glyphs_.size(); }
+  std::vector<std::string> fontFiles(bool bold) const;
+  // Software rendering: glyphs are handed to `blend` as premultiplied ARGB pixels instead of being
+  // drawn through SDL (the renderer composites them straight into its target).
+  using DirectBlend = std::function<void(const std::uint32_t*, int w, int h, int x, int y, Color)>;
+  void SetDirectBlend(DirectBlend blend) { blend_ = std::move(blend); }
+
+ private:
+  struct Face {
+    std::string path;
+    int index = 0;
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  struct Glyph {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    int minx = 0, advance = 0;
+    int ascent = 0;
+    std::vector<std::uint32_t> pm;  // premultiplied ARGB copy for the direct path
+  };
+  struct LineMetrics {
+    int ascent = 0, height = 0;
+  };
+  struct Item {
+    std::uint32_t cp;
+    int span;
+  };
+  struct Placed {
+    std::uint32_t cp;
+    int span;
+    float x;
+    int line;
+  };
+  TTF_Font* Sized(int chainIndex, bool bold, int px);
+  const Glyph* GetGlyph(std::uint32_t cp, int px, bool bold);
+  LineMetrics Metrics(int px, bool bold);
+  float Advance(std::uint32_t cp, int px, bool bold);
+
+  SDL_Renderer* r_;
+  std::vector<Face> chain_[2];  // [0] regular, [1] bold
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::unordered_map<std::uint64_t, int> fontOf_;
+  std::unordered_map<std::uint64_t, LineMetrics> metrics_;
+  DirectBlend blend_;
+  int missing_ = 0;
+  std::unordered_set<std::uint32_t> missingSet_;
+};
+
+// Decodes UTF-8 (malformed bytes become U+FFFD).
+std::vector<std::uint32_t> DecodeUtf8(const std::string& s);
+
+}  // namespace qv

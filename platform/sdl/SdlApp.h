@@ -1,0 +1,32 @@
+#pragma once
+// The window front end: opens SDL, runs the frame loop, renders the object tree, takes screenshots.
+//
+//   AppOptions o;  std::string err;
+//   if (!ParseAppOptions(argc, argv, o, err)) ...
+//   return RunApp(o);
+//
+// Options: --scene NAME, --screenshot FILE, --frames N, --width W, --height H, --version.
+// The loop: events -> Input, World::Tick(real seconds, at most 60 frames per second), draw, present.
+// With --screenshot the loop runs N frames (default 3) of exactly 1/60 s each, writes the last frame as
+// a PNG and exits; under SDL_VIDEODRIVER=offscreen this needs no display. Screenshots requested by game
+// code (ScreenCapture::Request) are written after the frame that asked. Escape does not quit (screens
+// use it); closing the window does.
+#include <string>
+
+namespace qv {
+
+struct AppOptions {
+  std::string scene;       // empty: the default scene
+  std::string screenshot;  // empty: interactive
+  int frames = -1;         // -1: unlimited (interactive) or 3 (screenshot)
+  int width = 0, height = 0;
+  bool version = false;
+};
+
+bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
+// Runs the program; returns the process exit code.
+int RunApp(const AppOptions& options);
+// The scene shown when none is asked for: "Login" once the game registers it, else "Showcase".
+std::string DefaultSceneName();
+
+}  // namespace qv
