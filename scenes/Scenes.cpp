@@ -15,8 +15,8 @@ void RegisterHeroPortraits(const HeroCatalogue& catalogue) {
   for (int i = 0; i < catalogue.Count(); ++i) {
     const HeroData* h = catalogue.Get(i);
     if (!h || h->heroSprite.empty()) continue;
-    PortraitSpec spec{h->index, static_cast<int>(h->heroGroup), static_cast<int>(h->heroRarity)};
-    SpriteLibrary::RegisterPortrait(h->heroSprite, spec);
+    PortraitLook look{h->index, static_cast<int>(h->heroGroup), static_cast<int>(h->heroRarity)};
+    SpriteLibrary::RegisterPortrait(h->heroSprite, look);
   }
 }
 

@@ -260,11 +260,11 @@ void BuildControls(GameObject* canvas, ScrollView*& pagesOut) {
   auto* group = p->AddComponent<ToggleGroup>();
   for (int i = 0; i < 3; ++i) {
     auto* t = ui::CreateToggle(p, std::string(1, static_cast<char>('A' + i)), group, "Deck Toggle " + std::to_string(i));
-    At(t, 14 + i * 70, 140, 70, 48);
+    At(t, 14 + i * 76, 140, 76, 48);
     if (i == 0) t->SetIsOn(true);
   }
-  auto* vib = ui::CreateToggle(p, "Buzz", nullptr, "Vibration Toggle");
-  At(vib, 224, 140, 118, 48);
+  auto* vib = ui::CreateToggle(p, "\u266A", nullptr, "Vibration Toggle");  // a music note
+  At(vib, 244, 140, 90, 48);
   vib->SetIsOn(true);
   auto* ml = ui::CreateLabel(p, "Music", 20, Color::White(), TextAnchor::MiddleLeft, "Music Caption");
   At(ml, 16, 194, 80, 36);

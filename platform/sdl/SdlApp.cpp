@@ -96,18 +96,28 @@ int RunApp(const AppOptions& o) {
   }
   int w = o.width > 0 ? o.width : (shot ? 720 : 540);
   int h = o.height > 0 ? o.height : (shot ? 1280 : 960);
-  SDL_Window* win = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (shot ? SDL_WINDOW_HIDDEN : 0));
-  if (!win) {
-    Log::Error("window: cannot create the window: ", SDL_GetError());
-    SDL_Quit();
-    return 1;
+  // Screenshots draw into a memory surface: no window, so no display and no GL stack is loaded.
+  SDL_Window* win = nullptr;
+  SDL_Surface* canvas = nullptr;
+  SDL_Renderer* ren = nullptr;
+  if (shot) {
+    canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (canvas) ren = SDL_CreateSoftwareRenderer(canvas);
+  } else {
+    win = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win) {
+      Log::Error("window: cannot create the window: ", SDL_GetError());
+      SDL_Quit();
+      return 1;
+    }
+    ren = SDL_CreateRenderer(win, -1, offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   }
-  SDL_Renderer* ren = SDL_CreateRenderer(win, -1, (shot || offscreen) ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-  if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   if (!ren) {
     Log::Error("window: no renderer: ", SDL_GetError());
-    SDL_DestroyWindow(win);
+    if (win) SDL_DestroyWindow(win);
+    if (canvas) SDL_FreeSurface(canvas);
     SDL_Quit();
     return 1;
   }
@@ -117,7 +127,14 @@ int RunApp(const AppOptions& o) {
     auto audio = std::make_unique<SdlAudio>();
     Audio::Set(audio.get());
     SdlInput input;
-    SyncSizes(win, ren, input);
+    if (win) {
+      SyncSizes(win, ren, input);
+      renderer->SetSoftwareTarget(SDL_GetWindowSurface(win));
+    } else {
+      input.SetSizes(w, h, w, h);
+      Screen::SetSize(w, h);
+      renderer->SetSoftwareTarget(canvas);
+    }
     SDL_StartTextInput();
 
     std::string scene = o.scene.empty() ? DefaultSceneName() : o.scene;
@@ -137,8 +154,9 @@ int RunApp(const AppOptions& o) {
       SDL_Event e;
       while (SDL_PollEvent(&e))
         if (!input.Handle(e)) running = false;
-      if (input.resized()) {
+      if (input.resized() && win) {
         SyncSizes(win, ren, input);
+        renderer->SetSoftwareTarget(SDL_GetWindowSurface(win));
         input.ClearResized();
       }
       input.EndOfEvents();
@@ -165,7 +183,8 @@ int RunApp(const AppOptions& o) {
     Audio::Set(nullptr);
   }
   SDL_DestroyRenderer(ren);
-  SDL_DestroyWindow(win);
+  if (win) SDL_DestroyWindow(win);
+  if (canvas) SDL_FreeSurface(canvas);
   SDL_Quit();
   return code;
 }

@@ -173,9 +173,9 @@ void PaintBlock(P& p, Color base, int pips) {
 // ---- portraits ----
 void PaintGroupGlyph(P& p, int g, float cx, float cy, float s, Color c);
 
-void PortraitBody(P& p, const PortraitSpec& sp, float ox, float oy, float S) {
-  std::uint32_t h = Hash(static_cast<std::uint32_t>(sp.seed) * 2654435761U + 17);
-  Color gc = GroupColor(sp.group);
+void PortraitBody(P& p, const PortraitLook& look, float ox, float oy, float S) {
+  std::uint32_t h = Hash(static_cast<std::uint32_t>(look.seed) * 2654435761U + 17);
+  Color gc = GroupColor(look.group);
   static const std::uint32_t skins[] = {0xFFDFC4, 0xF0C8A0, 0xD9A577, 0xB97F56, 0x8D5A3B, 0xC8E0A8, 0xB8C8F0};
   static const std::uint32_t hairs[] = {0x2B1B12, 0x6B3E1F, 0xE8C25A, 0xC8452C, 0xEDEDED, 0x3554C8, 0x8E44AD, 0x1ABC9C};
   Color skin = Hex(skins[h % 7]);
@@ -228,11 +228,11 @@ void PortraitBody(P& p, const PortraitSpec& sp, float ox, float oy, float S) {
   Circle(p, X(0.39f), Y(0.555f), 0.025f * hs, Color{1, 0.4f, 0.4f, 0.25f});
   Circle(p, X(0.61f), Y(0.555f), 0.025f * hs, Color{1, 0.4f, 0.4f, 0.25f});
   // accessory
-  if (sp.rarity == 0) {  // crown for legends
+  if (look.rarity == 0) {  // crown for legends
     Poly(p, {X(0.36f), Y(0.3f), X(0.64f), Y(0.3f), X(0.66f), Y(0.16f), X(0.58f), Y(0.23f), X(0.5f), Y(0.12f),
              X(0.42f), Y(0.23f), X(0.34f), Y(0.16f)}, Hex(0xFFD43B));
     Circle(p, X(0.5f), Y(0.25f), 0.02f * hs, Hex(0xE5484D));
-  } else if (accessory == 1 || sp.group == 6) {  // helmet
+  } else if (accessory == 1 || look.group == 6) {  // helmet
     p.Fill([=](float x, float y) { return std::max(SdCircle(x, y, X(0.5f), Y(0.44f), 0.22f * hs), y - Y(0.36f)); },
            Shade(gc, 0.65f));
     Seg(p, X(0.28f), Y(0.36f), X(0.72f), Y(0.36f), 0.02f * hs, Shade(gc, 0.5f));
@@ -245,9 +245,9 @@ void PortraitBody(P& p, const PortraitSpec& sp, float ox, float oy, float S) {
   }
 }
 
-void PaintPortraitInto(P& p, const PortraitSpec& sp) {
+void PaintPortraitInto(P& p, const PortraitLook& look) {
   float S = p.w();
-  Color gc = GroupColor(sp.group), rc = RarityColor(sp.rarity);
+  Color gc = GroupColor(look.group), rc = RarityColor(look.rarity);
   float r = S * 0.16f;
   p.Fill([=](float x, float y) { return SdRoundBox(x, y, S / 2, S / 2, S / 2 - 2, S / 2 - 2, r); }, Shade(rc, 0.7f));
   p.Fill([=](float x, float y) { return SdRoundBox(x, y, S / 2, S / 2, S / 2 - 6, S / 2 - 6, r - 3); },
@@ -256,14 +256,14 @@ void PaintPortraitInto(P& p, const PortraitSpec& sp) {
            return Mix(Shade(gc, 1.45f), Shade(gc, 0.75f), std::clamp(d * 1.6f, 0.f, 1.f));
          });
   // group emblem faintly in the background
-  PaintGroupGlyph(p, sp.group, S * 0.78f, S * 0.22f, S * 0.14f, Color{1, 1, 1, 0.28f});
-  PortraitBody(p, sp, 0, S * 0.02f, S);
+  PaintGroupGlyph(p, look.group, S * 0.78f, S * 0.22f, S * 0.14f, Color{1, 1, 1, 0.28f});
+  PortraitBody(p, look, 0, S * 0.02f, S);
   // frame
   p.Fill([=](float x, float y) { return std::fabs(SdRoundBox(x, y, S / 2, S / 2, S / 2 - 4, S / 2 - 4, r - 1)) - 2.5f; },
          rc);
-  if (sp.rarity == 0)
+  if (look.rarity == 0)
     for (int i = 0; i < 3; ++i) Star(p, S * (0.38f + 0.12f * i), S - 10, 7, 3, 5, Hex(0xFFF1A8));
-  if (sp.rarity == 1) Star(p, S / 2, S - 10, 7, 3, 4, Hex(0xD8D0FF));
+  if (look.rarity == 1) Star(p, S / 2, S - 10, 7, 3, 4, Hex(0xD8D0FF));
 }
 
 // ---- group glyphs and icons ----
@@ -452,12 +452,12 @@ void PaintPanel(P& p, Color top, Color bottom, Color edge, float radius) {
 
 }  // namespace
 
-void PaintPortrait(PixelBuffer& buf, const PortraitSpec& spec) {
+void PaintPortrait(PixelBuffer& buf, const PortraitLook& look) {
   P p(buf);
-  PaintPortraitInto(p, spec);
+  PaintPortraitInto(p, look);
 }
 
-void PaintNamedBoss(PixelBuffer& buf, const PortraitSpec& spec) {
+void PaintNamedBoss(PixelBuffer& buf, const PortraitLook& look) {
   P p(buf);
   PaintBossFrame(p);
   // The hero's face inside the boss ring.
@@ -465,7 +465,7 @@ void PaintNamedBoss(PixelBuffer& buf, const PortraitSpec& spec) {
   PixelBuffer inner;
   inner.width = inner.height = static_cast<int>(S * 0.6f);
   inner.rgba.assign(static_cast<size_t>(inner.width) * inner.height * 4, 0);
-  PaintPortrait(inner, spec);
+  PaintPortrait(inner, look);
   int off = static_cast<int>(S * 0.2f);
   for (int y = 0; y < inner.height; ++y)
     for (int x = 0; x < inner.width; ++x) {
@@ -605,8 +605,8 @@ void RegisterBuiltinSprites() {
   // Portraits by catalogue index.
   for (int i = 0; i < 48; ++i) {
     int slot = i % 6;
-    PortraitSpec spec{i, i / 6, slot >= 5 ? 0 : slot >= 3 ? 1 : 2};
-    SpriteLibrary::RegisterPortrait("Hero-" + std::to_string(i), spec);
+    PortraitLook look{i, i / 6, slot >= 5 ? 0 : slot >= 3 ? 1 : 2};
+    SpriteLibrary::RegisterPortrait("Hero-" + std::to_string(i), look);
   }
   // Enemies and effects.
   const char* enemyNames[] = {"Enemy-common", "Enemy-special", "Enemy-boss"};

@@ -37,7 +37,7 @@ Color Mix(Color a, Color b, float t);
 Color Shade(Color c, float k);  // k < 1 darker, > 1 lighter
 
 void RegisterBuiltinSprites();
-void PaintPortrait(PixelBuffer& p, const PortraitSpec& spec);
-void PaintNamedBoss(PixelBuffer& p, const PortraitSpec& spec);
+void PaintPortrait(PixelBuffer& p, const PortraitLook& look);
+void PaintNamedBoss(PixelBuffer& p, const PortraitLook& look);
 
 }  // namespace qv

@@ -18,7 +18,7 @@ struct Entry {
 struct Lib {
   std::vector<Entry> entries;
   std::unordered_map<std::string, int> byName;
-  std::unordered_map<std::string, PortraitSpec> portraits;
+  std::unordered_map<std::string, PortraitLook> portraits;
   std::unordered_set<std::string> reported;
   bool defaults = false;
 };
@@ -42,8 +42,8 @@ int Lookup(std::string_view name) {
   if (it != l.byName.end()) return it->second;
   if (name.rfind("Boss-", 0) == 0) {
     std::string portrait(name.substr(5));
-    if (auto* spec = SpriteLibrary::PortraitOf(portrait)) {
-      PortraitSpec s = *spec;
+    if (auto* look = SpriteLibrary::PortraitOf(portrait)) {
+      PortraitLook s = *look;
       SpriteInfo info{std::string(name), 128, 128};
       return SpriteLibrary::Register(info, [s](PixelBuffer& p) { PaintNamedBoss(p, s); });
     }
@@ -118,12 +118,12 @@ int SpriteLibrary::Register(SpriteInfo info, SpriteGenerator gen) {
   return id;
 }
 
-int SpriteLibrary::RegisterPortrait(const std::string& name, PortraitSpec spec) {
-  L().portraits[name] = spec;
-  return Register(SpriteInfo{name, 128, 128}, [spec](PixelBuffer& p) { PaintPortrait(p, spec); });
+int SpriteLibrary::RegisterPortrait(const std::string& name, PortraitLook look) {
+  L().portraits[name] = look;
+  return Register(SpriteInfo{name, 128, 128}, [look](PixelBuffer& p) { PaintPortrait(p, look); });
 }
 
-const PortraitSpec* SpriteLibrary::PortraitOf(std::string_view name) {
+const PortraitLook* SpriteLibrary::PortraitOf(std::string_view name) {
   EnsureDefaults();
   auto it = L().portraits.find(std::string(name));
   return it == L().portraits.end() ? nullptr : &it->second;

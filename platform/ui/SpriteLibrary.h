@@ -9,7 +9,7 @@
 //                                         turns them into a texture once, tests inspect them directly
 //   SpriteLibrary::Register(info, gen)    adds or replaces a sprite (a replaced sprite's version rises so
 //                                         renderers rebuild their texture)
-//   SpriteLibrary::RegisterPortrait(name, spec)   a hero portrait drawn from group, rarity and a seed
+//   SpriteLibrary::RegisterPortrait(name, look)   a hero portrait drawn from group, rarity and a seed
 //
 // Built-in families (registered on first use):
 //   "Block" (white, for tinting) and "Block-2" ... "Block-131072" (BlockSpriteName(n)), colour per number
@@ -56,7 +56,7 @@ struct PixelBuffer {
   int CountOpaque(int minAlpha = 16) const;
 };
 
-struct PortraitSpec {
+struct PortraitLook {
   int seed = 0;
   int group = 0;   // HeroGroup value 0..7
   int rarity = 2;  // HeroRarity value: 0 legendary, 1 special, 2 common
@@ -72,9 +72,9 @@ class SpriteLibrary {
   static const SpriteInfo* Info(int id);
   static PixelBuffer Generate(int id);
   static int Register(SpriteInfo info, SpriteGenerator gen);
-  static int RegisterPortrait(const std::string& name, PortraitSpec spec);
+  static int RegisterPortrait(const std::string& name, PortraitLook look);
   // Portrait parameters of a registered portrait name (for deriving boss sprites).
-  static const PortraitSpec* PortraitOf(std::string_view name);
+  static const PortraitLook* PortraitOf(std::string_view name);
   static int Count();
   static std::vector<std::string> Names();
 

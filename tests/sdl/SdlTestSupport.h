@@ -14,9 +14,10 @@ class Offscreen {
  public:
   Offscreen(int w = 720, int h = 1280) : w_(w), h_(h) {
     SDL_Init(SDL_INIT_VIDEO);
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     sdl_ = SDL_CreateSoftwareRenderer(surface_);
     renderer = std::make_unique<SdlRenderer>(sdl_);
+    renderer->SetSoftwareTarget(surface_);
     Screen::SetSize(w, h);
   }
   ~Offscreen() {

@@ -97,8 +97,11 @@ TEST(Fonts, EveryLanguageSampleRendersWithRealGlyphs) {
   ASSERT_TRUE(fonts.ok());
   for (auto& [menu, sample] : ShowcaseLanguageSamples()) {
     for (const std::string& text : {menu, sample}) {
-      for (auto cp : DecodeUtf8(text))
-        if (cp != ' ') EXPECT_GE(fonts.FontFor(cp, false), 0) << menu << " U+" << std::hex << cp;
+      for (auto cp : DecodeUtf8(text)) {
+        if (cp != ' ') {
+          EXPECT_GE(fonts.FontFor(cp, false), 0) << menu << " U+" << std::hex << cp;
+        }
+      }
       fonts.ResetMissing();
       SDL_SetRenderDrawColor(screen.sdl(), 0, 0, 0, 255);
       SDL_RenderClear(screen.sdl());
