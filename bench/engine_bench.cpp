@@ -36,7 +36,8 @@ struct Mover : Component {
 
 void BM_FixedStep300MovingColliders(benchmark::State& state) {
   HeadlessApp app(3);
-  int enemy = Physics2D::NameToLayer("Enemy");
+  // A layer of its own: the layer matrix outlives world resets, and other benchmarks switch some pairs off.
+  int enemy = Physics2D::NameToLayer("BenchMover");
   for (int lane = 0; lane < 2; ++lane) {
     auto* root = World::Create("lane");
     root->transform.localPosition = {lane * 1000.f, 0, 0};

@@ -5,13 +5,15 @@
 
 int RunBoardCommand(int argc, char** argv);  // BoardCommand.cpp
 int RunBattleCommand(int argc, char** argv);  // BattleCommand.cpp
+int RunGauntletCommand(int argc, char** argv);  // GauntletCommand.cpp
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "board") == 0) return RunBoardCommand(argc - 2, argv + 2);
   if (argc >= 2 && std::strcmp(argv[1], "battle") == 0) return RunBattleCommand(argc - 2, argv + 2);
+  if (argc >= 2 && std::strcmp(argv[1], "gauntlet") == 0) return RunGauntletCommand(argc - 2, argv + 2);
   if (argc >= 2 && (std::strcmp(argv[1], "--version") == 0)) {
     std::printf("quorvane-sim %s\n", QUORVANE_VERSION);
     return 0;
   }
-  std::fprintf(stderr, "usage: quorvane-sim --version\n");
+  std::fprintf(stderr, "usage: quorvane-sim board|battle|gauntlet [options]   (each prints its own help with --help)\n       quorvane-sim --version\n");
   return 2;
 }

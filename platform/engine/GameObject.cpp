@@ -13,40 +13,47 @@ Transform* Transform::parent() const {
   return owner_ && owner_->parent() ? &owner_->parent()->transform : nullptr;
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
-  const Transform* t = this;
-  Vector3 v = p;
-  while (t) {
-    float sx = v.x * t->localScale.x, sy = v.y * t->localScale.y;
-    float r = t->localRotation * kDeg2Rad;
+namespace {
+// One level of the chain: scale, rotate (skipped when there is no rotation, the common case), move.
+inline Vector3 ApplyLocal(const Transform& t, Vector3 v) {
+  float sx = v.x * t.localScale.x, sy = v.y * t.localScale.y;
+  if (t.localRotation == 0.f)
+    return Vector3{sx + t.localPosition.x, sy + t.localPosition.y, v.z * t.localScale.z + t.localPosition.z};
+  float r = t.localRotation * kDeg2Rad;
+  float c = std::cos(r), s = std::sin(r);
+  return Vector3{sx * c - sy * s + t.localPosition.x, sx * s + sy * c + t.localPosition.y,
+                 v.z * t.localScale.z + t.localPosition.z};
+}
+inline Vector3 UndoLocal(const Transform& t, Vector3 v) {
+  Vector3 d = v - t.localPosition;
+  float x = d.x, y = d.y;
+  if (t.localRotation != 0.f) {
+    float r = -t.localRotation * kDeg2Rad;
     float c = std::cos(r), s = std::sin(r);
-    v = Vector3{sx * c - sy * s + t->localPosition.x, sx * s + sy * c + t->localPosition.y,
-                v.z * t->localScale.z + t->localPosition.z};
-    t = t->parent();
+    x = d.x * c - d.y * s;
+    y = d.x * s + d.y * c;
   }
+  return Vector3{t.localScale.x != 0 ? x / t.localScale.x : 0, t.localScale.y != 0 ? y / t.localScale.y : 0,
+                 t.localScale.z != 0 ? d.z / t.localScale.z : 0};
+}
+}  // namespace
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  Vector3 v = p;
+  for (const Transform* t = this; t; t = t->parent()) v = ApplyLocal(*t, v);
   return v;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  // Undo the chain from the root down.
+  const Transform* p = parent();
+  Vector3 v = p ? p->InverseTransformPoint(world) : world;
+  return UndoLocal(*this, v);
 }
 
 Vector3 Transform::position() const {
   const Transform* p = parent();
   return p ? p->TransformPoint(localPosition) : localPosition;
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  // Undo the chain from the root down.
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
-  Vector3 v = world;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform* t = *it;
-    Vector3 d = v - t->localPosition;
-    float r = -t->localRotation * kDeg2Rad;
-    float c = std::cos(r), s = std::sin(r);
-    float x = d.x * c - d.y * s, y = d.x * s + d.y * c;
-    v = Vector3{t->localScale.x != 0 ? x / t->localScale.x : 0, t->localScale.y != 0 ? y / t->localScale.y : 0,
-                t->localScale.z != 0 ? d.z / t->localScale.z : 0};
-  }
-  return v;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -192,11 +199,12 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   Vector3 world = transform.position();
   std::unique_ptr<GameObject> self;
   if (parent_) {
+    // From the back: short-lived objects (projectiles, effects) are usually the newest children.
     auto& sib = parent_->children_;
-    for (auto it = sib.begin(); it != sib.end(); ++it)
+    for (auto it = sib.rbegin(); it != sib.rend(); ++it)
       if (it->get() == this) {
         self = std::move(*it);
-        sib.erase(it);
+        sib.erase(std::next(it).base());
         break;
       }
   } else {

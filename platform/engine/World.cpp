@@ -26,7 +26,7 @@ struct FixedSystem {
 struct CallList {
   std::vector<Component*> items;
   int depth = 0;
-  bool holes = false;
+  size_t holes = 0;
   void Add(Component* c, int& slot) {
     if (slot >= 0) return;
     slot = static_cast<int>(items.size());
@@ -36,17 +36,18 @@ struct CallList {
     if (slot < 0) return;
     items[slot] = nullptr;
     slot = -1;
-    holes = true;
-    if (depth == 0) Compact(nullptr);
+    ++holes;
   }
+  // Holes are skipped by Run and squeezed out once they are a quarter of the list, so removing many
+  // objects costs no pass over the whole list each.
   template <class SlotOf>
   void Compact(SlotOf slotOf) {
-    if (!holes) return;
+    if (holes == 0 || holes * 4 < items.size()) return;
     size_t w = 0;
     for (size_t r = 0; r < items.size(); ++r)
       if (items[r]) items[w++] = items[r];
     items.resize(w);
-    holes = false;
+    holes = 0;
     Reindex();
   }
   void Reindex();
@@ -298,7 +299,7 @@ static void RunStarts() {
   batch.swap(w.starts.items);
   for (auto* c : batch)
     if (c) c->startSlot_ = -1;
-  w.starts.holes = false;
+  w.starts.holes = 0;
   for (auto* c : batch) {
     if (!c || c->started_ || !c->isActiveAndEnabled() || c->gameObject()->IsDestroyPending()) continue;
     c->started_ = true;
@@ -367,18 +368,22 @@ void World::DestroyImmediate(GameObject* obj) { RemoveNow(obj); }
 
 // ---- tree ----
 
-GameObject* World::Create(const std::string& name, GameObject* parent) {
-  auto obj = std::make_unique<GameObject>(name);
+// Puts a detached object into the tree (under `parent`, or as a root); activation runs here.
+static GameObject* Attach(std::unique_ptr<GameObject> obj, GameObject* parent) {
   GameObject* raw = obj.get();
   if (parent) {
     // Hand ownership to the parent through SetParent's detached path.
     obj.release();
     raw->SetParent(parent);
   } else {
-    AddRoot(std::move(obj));
+    World::AddRoot(std::move(obj));
     raw->PropagateActive(true);
   }
   return raw;
+}
+
+GameObject* World::Create(const std::string& name, GameObject* parent) {
+  return Attach(std::make_unique<GameObject>(name), parent);
 }
 
 static std::unique_ptr<GameObject> CloneTree(const GameObject* src, CloneMap& map,
@@ -421,9 +426,7 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
   std::vector<std::pair<Component*, Component::Hooks>> comps;
   auto clone = CloneTree(original, map, comps, original->name + "(Clone)");
   for (auto& [c, h] : comps) c->OnCloned(map);
-  GameObject* raw = clone.release();
-  raw->SetParent(parent);  // activation (Awake, OnEnable) runs here when the clone is active
-  return raw;
+  return Attach(std::move(clone), parent);
 }
 
 GameObject* World::Instantiate(const GameObject* original, Vector3 worldPos, GameObject* parent) {
@@ -433,10 +436,9 @@ GameObject* World::Instantiate(const GameObject* original, Vector3 worldPos, Gam
   std::vector<std::pair<Component*, Component::Hooks>> comps;
   auto clone = CloneTree(original, map, comps, original->name + "(Clone)");
   for (auto& [c, h] : comps) c->OnCloned(map);
-  GameObject* raw = clone.release();
-  bool was = raw->activeSelf_;
-  raw->activeSelf_ = false;
-  raw->SetParent(parent);
+  bool was = clone->activeSelf_;
+  clone->activeSelf_ = false;
+  GameObject* raw = Attach(std::move(clone), parent);
   raw->transform.SetPosition(worldPos);
   raw->SetActive(was);
   return raw;

@@ -49,14 +49,15 @@ bool CircleBox(Vector2 c, float r, const Bounds2D& b) {
 }
 
 void Notify(Collider2D* self, Collider2D* other, int kind) {
-  // Copy the list: a callback may add components.
-  auto* go = self->gameObject();
-  std::vector<Ref<Component>> comps;
-  for (auto& c : go->components()) comps.emplace_back(c.get());
+  // Components are only ever removed with their object, so indices stay valid while the object lives;
+  // a callback may remove either object, which the lifetime tokens tell.
+  GameObject* go = self->gameObject();
+  Ref<GameObject> alive(go);
   Ref<Collider2D> otherRef(other);
-  for (auto& r : comps) {
-    Component* c = r.get();
-    if (!c || !c->isActiveAndEnabled() || !otherRef) continue;
+  const size_t n = go->components().size();
+  for (size_t i = 0; i < n && alive && otherRef; ++i) {
+    Component* c = go->components()[i].get();
+    if (!c->isActiveAndEnabled()) continue;
     if (kind == 0) c->OnTriggerEnter(other);
     else if (kind == 1) c->OnTriggerExit(other);
     else c->OnCollisionEnter(other);
@@ -190,30 +191,105 @@ void Physics2D::Step() {
     s.colliders.swap(live);
     s.holes = 0;
   }
+  // Broad phase: a uniform grid. Every collider is listed under each cell its bounds cover, as one sortable
+  // key (cell, layer, item); inside a cell only groups of layers that may touch are paired, so a crowd of
+  // enemies that ignore each other costs nothing. Pairs met in several cells are deduplicated by key.
+  // Shapes are read from the transforms once per step; pair tests use these copies.
   struct Item {
     Bounds2D b;
     Collider2D* c;
+    GameObject* go;
+    Vector2 center;
+    float radius;  // < 0: a box, with its extent in b
   };
   static thread_local std::vector<Item> items;
+  static thread_local std::vector<std::uint64_t> keys;
   items.clear();
-  for (auto* c : s.colliders)
-    if (c && !c->gameObject()->IsDestroyPending()) items.push_back({c->WorldBounds(), c});
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.b.minX < b.b.minX; });
+  keys.clear();
+  constexpr float kCell = 2.f;
+  constexpr std::uint32_t kHugeCell = 0xffffffffu;
+  for (auto* c : s.colliders) {
+    if (!c || c->gameObject()->IsDestroyPending()) continue;
+    Item it{c->WorldBounds(), c, c->gameObject(), {}, -1.f};
+    if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) {
+      it.center = {(it.b.minX + it.b.maxX) / 2, (it.b.minY + it.b.maxY) / 2};
+      it.radius = (it.b.maxX - it.b.minX) / 2;
+    }
+    items.push_back(it);
+  }
+  auto cellOf = [](float v) {
+    float q = std::floor(v / kCell);
+    q = std::clamp(q, -32000.f, 32000.f);
+    return static_cast<std::int32_t>(q);
+  };
+  for (std::uint32_t i = 0; i < items.size() && i < (1u << 24); ++i) {
+    const Bounds2D& b = items[i].b;
+    const std::uint64_t tail = (static_cast<std::uint64_t>(items[i].c->Layer() & 31) << 24) | i;
+    std::int32_t x0 = cellOf(b.minX), x1 = cellOf(b.maxX), y0 = cellOf(b.minY), y1 = cellOf(b.maxY);
+    // A huge collider goes to one catch-all cell that is tested against everything.
+    if (x1 - x0 > 64 || y1 - y0 > 64) {
+      keys.push_back((static_cast<std::uint64_t>(kHugeCell) << 32) | tail);
+      continue;
+    }
+    for (auto y = y0; y <= y1; ++y)
+      for (auto x = x0; x <= x1; ++x) {
+        std::uint32_t cell = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) |
+                             static_cast<std::uint16_t>(y);
+        keys.push_back((static_cast<std::uint64_t>(cell) << 32) | tail);
+      }
+  }
+  std::sort(keys.begin(), keys.end());
 
   static thread_local std::vector<std::uint64_t> now;
   now.clear();
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Item& a = items[i];
-    for (size_t j = i + 1; j < items.size() && items[j].b.minX <= a.b.maxX; ++j) {
-      const Item& b = items[j];
-      if (b.b.minY > a.b.maxY || a.b.minY > b.b.maxY) continue;
-      if (GetIgnoreLayerCollision(a.c->Layer(), b.c->Layer())) continue;
-      if (a.c->gameObject() == b.c->gameObject()) continue;
-      if (!a.c->Overlaps(*b.c)) continue;
-      now.push_back(PairKey(a.c->id_, b.c->id_));
+  auto itemOf = [](std::uint64_t k) { return static_cast<std::uint32_t>(k & 0xffffffu); };
+  auto layerOf = [](std::uint64_t k) { return static_cast<int>((k >> 24) & 31u); };
+  auto test = [&](const Item& a, const Item& b) {
+    if (b.b.minX > a.b.maxX || a.b.minX > b.b.maxX || b.b.minY > a.b.maxY || a.b.minY > b.b.maxY) return;
+    if (a.go == b.go) return;
+    if (a.radius >= 0 && b.radius >= 0) {
+      float rr = a.radius + b.radius;
+      if ((a.center - b.center).SqrMagnitude() > rr * rr) return;
+    } else if (a.radius >= 0) {
+      if (!CircleBox(a.center, a.radius, b.b)) return;
+    } else if (b.radius >= 0) {
+      if (!CircleBox(b.center, b.radius, a.b)) return;
+    }  // two boxes: the bounds test above was exact
+    now.push_back(PairKey(a.c->id_, b.c->id_));
+  };
+  size_t hugeBegin = keys.size();
+  while (hugeBegin > 0 && (keys[hugeBegin - 1] >> 32) == kHugeCell) --hugeBegin;
+  struct Group {
+    size_t begin, end;
+    int layer;
+  };
+  Group groups[Physics2D::kMaxLayers];
+  for (size_t i = 0; i < hugeBegin;) {
+    const std::uint64_t cell = keys[i] >> 32;
+    int ng = 0;
+    size_t j = i;
+    while (j < hugeBegin && (keys[j] >> 32) == cell) {
+      size_t g = j;
+      int layer = layerOf(keys[j]);
+      while (j < hugeBegin && (keys[j] >> 32) == cell && layerOf(keys[j]) == layer) ++j;
+      groups[ng++] = {g, j, layer};
     }
+    for (int ga = 0; ga < ng; ++ga)
+      for (int gb = ga; gb < ng; ++gb) {
+        if (GetIgnoreLayerCollision(groups[ga].layer, groups[gb].layer)) continue;
+        for (size_t a = groups[ga].begin; a < groups[ga].end; ++a)
+          for (size_t b = (ga == gb ? a + 1 : groups[gb].begin); b < groups[gb].end; ++b)
+            test(items[itemOf(keys[a])], items[itemOf(keys[b])]);
+      }
+    i = j;
+  }
+  for (size_t h = hugeBegin; h < keys.size(); ++h) {
+    const Item& a = items[itemOf(keys[h])];
+    for (std::uint32_t k = 0; k < items.size(); ++k)
+      if (k != itemOf(keys[h]) && !GetIgnoreLayerCollision(a.c->Layer(), items[k].c->Layer())) test(a, items[k]);
   }
   std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
 
   // Differences against the previous step: entered pairs and left pairs.
   std::vector<std::uint64_t> entered, left;
