@@ -26,7 +26,10 @@ constexpr Color kSlowTint{0.39f, 0.66f, 1.0f, 1.0f};
 
 // ---------------------------------------------------------------- activation
 
+void Enemy::OnDisable() { std::erase(active_, this); }
+
 void Enemy::OnEnable() {
+  active_.push_back(this);
   heroesManager = BoardOf(bPlayerEnemy);
   defaultSpeed = speed;
   // The spawner hands every enemy the wave it spawns it for; only an enemy made without one (a hero

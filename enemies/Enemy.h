@@ -23,6 +23,7 @@
 //   - Damage numbers, health and speeds follow the game's truncation: whole damage = trunc(float amount).
 //   - `heroesManager` is non-owning; the boards outlive their lanes' enemies.
 #include <array>
+#include <vector>
 
 #include "heroes/CombatViews.h"
 #include "heroes/GameEnums.h"
@@ -88,8 +89,14 @@ class Enemy : public Component {
 
   // ---- hooks ----
   void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
   void OnCloned(const CloneMap& map) override;
+
+  // Every active enemy of both lanes in activation order (which is their order in the lane's pool).
+  // Target searches walk this instead of the pool's objects. Main thread only; an enemy leaves it when
+  // it is deactivated or removed.
+  static const std::vector<Enemy*>& Active() { return active_; }
 
   // The enemy's world position.
   Vector3 Position() const { return gameObject()->transform.position(); }
@@ -108,6 +115,7 @@ class Enemy : public Component {
   Task Slow();
   Task KnockBack(float dist);
   bool pathBuilt_ = false;
+  static inline std::vector<Enemy*> active_;
 };
 
 }  // namespace qv

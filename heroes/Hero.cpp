@@ -115,41 +115,47 @@ void Hero::DiscardShot(::qv::Bullet* b) {
 
 // ---------------------------------------------------------------- targets
 
+namespace {
+
+// Calls fn(enemy) for every live enemy of `pool`, in pool order.
+template <class Fn>
+void ForEachEnemyIn(const GameObject* pool, Fn&& fn) {
+  if (!pool) return;
+  for (Enemy* e : Enemy::Active())
+    if (e->gameObject()->parent() == pool && !e->bDead && !e->gameObject()->IsDestroyPending()) fn(e);
+}
+
+}  // namespace
+
 std::vector<Enemy*> Hero::OwnEnemies() const {
   std::vector<Enemy*> out;
-  GameObject* pool = heroesManager ? heroesManager->EnemyPool.get() : nullptr;
-  if (!pool) return out;
-  out.reserve(pool->children().size());
-  for (const auto& child : pool->children()) {
-    if (!child->activeInHierarchy() || child->IsDestroyPending()) continue;
-    Enemy* e = child->GetComponent<Enemy>();
-    if (e && !e->bDead) out.push_back(e);
-  }
+  ForEachEnemyIn(heroesManager ? heroesManager->EnemyPool.get() : nullptr, [&](Enemy* e) { out.push_back(e); });
   return out;
 }
 
 Enemy* Hero::FindFrontEnemy() const {
-  const std::vector<Enemy*> enemies = OwnEnemies();
-  if (enemies.empty()) return nullptr;
+  const GameObject* pool = heroesManager ? heroesManager->EnemyPool.get() : nullptr;
   int lowest = 9999;
-  for (Enemy* e : enemies) lowest = std::min(lowest, e->Wave());
+  ForEachEnemyIn(pool, [&](Enemy* e) { lowest = std::min(lowest, e->Wave()); });
 
+  // The angle to the left direction grows exactly as its cosine (-v.x / |v|) falls, so the search
+  // compares cosines: the kept one starts at 1 (angle 0), and only a strictly smaller one replaces it.
   GameObject* root = SideRoot(heroesManager);
   Enemy* kept = nullptr;
-  float keptAngle = 0;
-  for (Enemy* e : enemies) {
-    if (e->Wave() != lowest) continue;
+  float keptCos = 1;
+  ForEachEnemyIn(pool, [&](Enemy* e) {
+    if (e->Wave() != lowest) return;
     const Vector3 world = e->Position();
     const Vector3 local = root ? root->transform.InverseTransformPoint(world) : world;
     const Vector3 v = local - kBearingPoint;
     const float m = v.Magnitude();
-    float angle = 0;
-    if (m > 1e-6f) angle = std::acos(std::clamp(-v.x / m, -1.0f, 1.0f)) * kRad2Deg;
-    if (angle > keptAngle) {
-      keptAngle = angle;
+    if (!(m > 1e-6f)) return;  // at the bearing point itself: angle 0
+    const float c = -v.x / m;
+    if (c < keptCos) {
+      keptCos = c;
       kept = e;
     }
-  }
+  });
   return kept;
 }
 
@@ -157,14 +163,14 @@ Enemy* Hero::FindClosestEnemy(Vector3 currentPos) const {
   Enemy* best = nullptr;
   float bestSqr = 0;
   const float reach = range * range;
-  for (Enemy* e : OwnEnemies()) {
+  ForEachEnemyIn(heroesManager ? heroesManager->EnemyPool.get() : nullptr, [&](Enemy* e) {
     const Vector3 d = e->Position() - currentPos;
     const float sqr = d.x * d.x + d.y * d.y + d.z * d.z;
     if ((best == nullptr || sqr < bestSqr) && sqr <= reach) {
       best = e;
       bestSqr = sqr;
     }
-  }
+  });
   return best;
 }
 

@@ -132,7 +132,7 @@ class Hero : public BoardHero {
   void ShowHeroFX(int indexFX);
   // Skills allowed on the own board (false during a boss's silence).
   bool UseSkill() const;
-  // Live enemies of the own lane in container order (dead ones waiting for removal are left out).
+  // Live enemies of the own lane in pool order (dead ones waiting for removal are left out).
   std::vector<Enemy*> OwnEnemies() const;
   // A world point relative to the root of the hero's side.
   Vector3 LaneLocal(Vector3 world) const;

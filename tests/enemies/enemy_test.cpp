@@ -295,6 +295,7 @@ TEST_P(EnemyDeath, EnergyEventsAndCrossDamage) {
   const int myBase = b.Base(true)->baseHP;
 
   Enemy* e = b.Spawn(true, c.type, 4);
+  Ref<Enemy> ref(e);
   const float hp = e->hp;
   if (c.byBase) {
     b.PlaceAt(true, e, {6.1f, -4.0f});
@@ -307,7 +308,7 @@ TEST_P(EnemyDeath, EnergyEventsAndCrossDamage) {
     EXPECT_EQ(b.Base(true)->baseHP, myBase);
   }
   Enemy::OnPlayerEnemyDeath.Remove(&events);
-  EXPECT_TRUE(e->bDead);
+  EXPECT_TRUE(!ref || ref->bDead);
   EXPECT_EQ(events, c.deathEvents);
   if (c.deathEvents) {
     EXPECT_EQ(lastWave, 4);

@@ -108,11 +108,11 @@ TEST(Lord, RaisesItsBlockAfterTwiceLog2Kills) {
   ASSERT_NE(lord, nullptr);
   EXPECT_EQ(lord->KillsToRaise(), 6);
   for (int kill = 1; kill <= 6; ++kill) {
-    Enemy* e = b.Spawn(true, {-6.1f, 0, 0});
+    Ref<Enemy> e(b.Spawn(true, {-6.1f, 0, 0}));
     e->hp = 5;
     Ready(lord);
     b.Step();
-    ASSERT_TRUE(e->bDead) << "kill " << kill;
+    ASSERT_TRUE(!e || e->bDead) << "kill " << kill;
     if (kill < 6) EXPECT_EQ(lord->killCnt, kill);
   }
   EXPECT_EQ(b.Board(true)->BlockAt(0, 0)->BlockNumber(), 16);
@@ -277,15 +277,16 @@ TEST(Justice, SilencedJusticeFiresItsDefaultProjectile) {
 TEST(Justice, JudgementExecutesTheEnemyThreeQuartersOfASecondLater) {
   SkillBattle b;
   Justice* j = dynamic_cast<Justice*>(b.Place(true, 0, 0, b.Def("Justice", 1, 100)));
-  Enemy* e = b.Spawn(true, {-6.1f, 0, 0});
+  Ref<Enemy> e(b.Spawn(true, {-6.1f, 0, 0}));
   e->hp = e->defaultHp = 1e6f;
-  auto* shot = j->PrepareShot<JusticeBullet>(e, 10, 100);
+  auto* shot = j->PrepareShot<JusticeBullet>(e.get(), 10, 100);
   shot->OnContact(e->GetComponent<Collider2D>());
   EXPECT_EQ(SkillBattle::CountChildren(e->gameObject(), "JudgeFX"), 1);
   b.Seconds(0.6f);
+  ASSERT_TRUE(e);
   EXPECT_FALSE(e->bDead);
   b.Seconds(0.3f);
-  EXPECT_TRUE(e->bDead);
+  EXPECT_TRUE(!e || e->bDead);
 }
 
 TEST(Patrol, SpotCheckSendsTheEnemyBackUnlessItDiesFirst) {

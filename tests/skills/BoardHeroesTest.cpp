@@ -54,25 +54,25 @@ TEST(Controller, LocksOneOrBothLinesByLevelForItsSeconds) {
 TEST(Sniper, ShootsTheFirstOpposingHeroWithinItsLimit) {
   SkillBattle b;
   Hero* sniper = b.Place(true, 0, 0, b.Def("Sniper", 1, 4));
-  Hero* on8 = b.Place(false, 0, 0, b.Def("Vanilla"), 8);
-  Hero* on4 = b.Place(false, 1, 0, b.Def("Vanilla"), 4);
-  Hero* on2 = b.Place(false, 2, 0, b.Def("Vanilla"), 2);
+  Ref<Hero> on8(b.Place(false, 0, 0, b.Def("Vanilla"), 8));
+  Ref<Hero> on4(b.Place(false, 1, 0, b.Def("Vanilla"), 4));
+  Ref<Hero> on2(b.Place(false, 2, 0, b.Def("Vanilla"), 2));
   b.Merge(sniper);
   b.Seconds(0.4f);
-  EXPECT_FALSE(on4->bDead);
+  EXPECT_TRUE(on4);
   b.Seconds(0.2f);
-  EXPECT_TRUE(on4->bDead);
-  EXPECT_FALSE(on8->bDead);
-  EXPECT_FALSE(on2->bDead);
+  EXPECT_FALSE(on4);
+  EXPECT_TRUE(on8);
+  EXPECT_TRUE(on2);
 }
 
 TEST(Sniper, BoardOfHighBlocksIsSafe) {
   SkillBattle b;
   Hero* sniper = b.Place(true, 0, 0, b.Def("Sniper", 1, 4));
-  Hero* on8 = b.Place(false, 0, 0, b.Def("Vanilla"), 8);
+  Ref<Hero> on8(b.Place(false, 0, 0, b.Def("Vanilla"), 8));
   b.Merge(sniper);
   b.Seconds(1);
-  EXPECT_FALSE(on8->bDead);
+  EXPECT_TRUE(on8);
   EXPECT_EQ(dynamic_cast<Sniper*>(sniper)->SkillTarget.get(), nullptr);
 }
 
@@ -132,7 +132,7 @@ TEST(Pioneer, JumpsToTheHighestOtherNumberAndItsHeroDies) {
   Hero* p = b.Place(true, 0, 0, b.Def("Pioneer", 1, 0, 100), 4);
   b.Merge(p);  // 8 < 64
   EXPECT_EQ(b.Board(true)->BlockAt(0, 0)->BlockNumber(), 64);
-  EXPECT_TRUE(top->bDead);
+  EXPECT_TRUE(top->bDead);  // its removal is still pending
 }
 
 TEST(Pioneer, AloneOnItsBoardNothingHappens) {
@@ -182,10 +182,10 @@ TEST(Spy, StopsTheOpposingPlainHeroesForItsSeconds) {
 TEST(BoardSkills, OpponentsHeroesReachThePlayersSide) {
   SkillBattle b;
   Hero* sniper = b.Place(false, 0, 0, b.Def("Sniper", 1, 2));
-  Hero* mine = b.Place(true, 0, 0, b.Def("Vanilla"), 2);
+  Ref<Hero> mine(b.Place(true, 0, 0, b.Def("Vanilla"), 2));
   b.Merge(sniper);
   b.Seconds(0.6f);
-  EXPECT_TRUE(mine->bDead);
+  EXPECT_FALSE(mine);
   EXPECT_TRUE(b.sounds.empty()) << "the opponent's heroes act silently";
 }
 

@@ -64,6 +64,7 @@ TEST(Captain, ItsLongStunIsNotShortenedByALaterOne) {
   SkillBattle b;
   Hero* h = b.Place(true, 0, 0, b.Def("Captain", 11, 1));
   Enemy* e = b.Spawn(true, {-6.1f, 0, 0});
+  e->hp = e->defaultHp = 1e6f;
   b.Merge(h);
   e->AddStatus(EnemyStatusType::stunned, 2);
   b.Seconds(5);
@@ -155,23 +156,25 @@ TEST(Assassin, MarksOnlyCommonEnemiesBelowTheTopTier) {
   for (int level : {10, 11}) {
     SkillBattle b;
     Hero* a = b.Place(true, 0, 0, b.Def("Assassin", level, -1, 100));
-    Enemy* special = b.Spawn(true, {-6.1f, 0, 0}, EnemyType::special);
-    Enemy* boss = b.Spawn(true, {-6.1f, 2, 0}, EnemyType::boss);
+    Ref<Enemy> special(b.Spawn(true, {-6.1f, 0, 0}, EnemyType::special));
+    Ref<Enemy> boss(b.Spawn(true, {-6.1f, 2, 0}, EnemyType::boss));
+    for (Enemy* e : b.Enemies(true)) e->hp = e->defaultHp = 1e6f;
     b.Merge(a);
     b.Seconds(0.6f);
-    EXPECT_EQ(special->bDead, level == 11) << "level " << level;
-    EXPECT_FALSE(boss->bDead);
+    EXPECT_EQ(!special, level == 11) << "level " << level;
+    EXPECT_TRUE(boss);
   }
 }
 
 TEST(Assassin, AZeroChanceMarksButNeverKills) {
   SkillBattle b;
   Hero* a = b.Place(true, 0, 0, b.Def("Assassin", 1, -1, 0));
-  Enemy* e = b.Spawn(true, {-6.1f, 0, 0});
+  Ref<Enemy> e(b.Spawn(true, {-6.1f, 0, 0}));
+  e->hp = e->defaultHp = 1e6f;
   b.Merge(a);
   EXPECT_EQ(SkillBattle::CountChildren(e->gameObject(), "SkillTargetFX"), 1);
   b.Seconds(1);
-  EXPECT_FALSE(e->bDead);
+  EXPECT_TRUE(e);
 }
 
 }  // namespace

@@ -237,8 +237,9 @@ TEST(HeroRegistry, TemplatesCarryTheNamedBehaviourAndProjectile) {
     ASSERT_NE(h->Bullet, nullptr);
     const ::qv::Bullet* shot = h->Bullet->GetComponent<::qv::Bullet>();
     ASSERT_NE(shot, nullptr);
-    if (d->bullet != "Bullet")
+    if (d->bullet != "Bullet") {
       EXPECT_NE(std::string(typeid(*shot).name()).find(d->bullet), std::string::npos) << d->heroName;
+    }
   }
 }
 

@@ -133,15 +133,15 @@ TEST(Knight, ChargesStopEnemiesHalveTheBlockAndTheLastBreaksTheShield) {
   EXPECT_EQ(shield->shieldCnt, 2);
   const int baseHP = b.Base(true)->baseHP;
 
-  Enemy* first = b.Spawn(true, {6.1f, -4.5f, 0});
+  Ref<Enemy> first(b.Spawn(true, {6.1f, -4.5f, 0}));
   b.Step(2);
-  EXPECT_TRUE(first->bDead);
+  EXPECT_TRUE(!first || first->bDead);
   EXPECT_EQ(k->numBlock->BlockNumber(), 8);
   EXPECT_EQ(shield->shieldCnt, 1);
 
-  Enemy* second = b.Spawn(true, {6.1f, -4.5f, 0});
+  Ref<Enemy> second(b.Spawn(true, {6.1f, -4.5f, 0}));
   b.Step(2);
-  EXPECT_TRUE(second->bDead);
+  EXPECT_TRUE(!second || second->bDead);
   EXPECT_EQ(k->numBlock->BlockNumber(), 4);
   EXPECT_FALSE(k->ActivatedSkillFX) << "spent shield is gone";
   EXPECT_EQ(b.Base(true)->baseHP, baseHP);
