@@ -44,7 +44,9 @@ void NumBlock::Awake() {
 }
 
 void NumBlock::FixedUpdate() {
-  if (isCombine) {
+  // Only the block that stays runs the merge; the one travelling onto it keeps its flag until it is
+  // removed.
+  if (isCombine && receivingMerge_) {
     if (NumBlock* other = combinedBlock.get()) {
       if (!isMove && !other->isMove) {
         Combine();
@@ -54,6 +56,7 @@ void NumBlock::FixedUpdate() {
       // The partner vanished before arriving (a skill removed it): nothing is left to merge with, and
       // keeping the flag would bar this block from every later merge.
       isCombine = false;
+      receivingMerge_ = false;
     }
   }
   if (isMove) {
@@ -78,6 +81,7 @@ void NumBlock::CombineBlock(NumBlock* block) {
   combinedBlock = block;
   if (block) block->isCombine = true;
   isCombine = true;
+  receivingMerge_ = block != nullptr;
 }
 
 void NumBlock::Combine() {
@@ -95,6 +99,7 @@ void NumBlock::Combine() {
     World::Destroy(other->gameObject());
   }
   combinedBlock.reset();
+  receivingMerge_ = false;
   blockNumber *= 2;
   if (BoardHero* h = Hero.get()) h->UpdateHero(blockNumber);
   if (bPlayer) ShowAttached(CombineFX, gameObject());

@@ -86,6 +86,10 @@ class NumBlock : public Component {
  private:
   void ShowNumber();
   Animator* Anim() const { return GetComponent<Animator>(); }
+
+  // Set while this block waits for `combinedBlock` to arrive: tells the staying block of a merge from
+  // the one merging away (both carry `isCombine`).
+  bool receivingMerge_ = false;
 };
 
 }  // namespace qv

@@ -71,6 +71,8 @@ TEST_F(BoardMoves, BlocksTravelAtMoveSpeedAndTheMergeCompletesInALaterStep) {
   EXPECT_NEAR(from.x - far->transform().position().x, 1.0f, 1e-4f);
   EXPECT_FALSE(s.manager->bHeroMove);  // no block left in the grid is moving
   EXPECT_EQ(near->BlockNumber(), 2);
+  EXPECT_TRUE(near->isCombine);
+  EXPECT_TRUE(far->isCombine);  // still merging away until it is removed
 
   const int steps = Settle(s.manager);
   EXPECT_GE(steps, 6);  // 7.2 units to travel
@@ -178,8 +180,12 @@ TEST_F(BoardMoves, MergeHandsTheHeroOverOnlyToABlockWithout) {
     HeroLog().clear();
     BoardSide s = Build();
     Fill(s.manager, kStuckTop + "2 2 . .");
-    if (*c.nearHero) ASSERT_NE(s.manager->PlaceHero(0, 0, rec(c.nearHero)), nullptr);
-    if (*c.farHero) ASSERT_NE(s.manager->PlaceHero(1, 0, rec(c.farHero)), nullptr);
+    if (*c.nearHero) {
+      ASSERT_NE(s.manager->PlaceHero(0, 0, rec(c.nearHero)), nullptr);
+    }
+    if (*c.farHero) {
+      ASSERT_NE(s.manager->PlaceHero(1, 0, rec(c.farHero)), nullptr);
+    }
     NumBlock* survivor = s.manager->BlockAt(0, 0);
     s.manager->ToLeft();
     Settle(s.manager);

@@ -117,7 +117,9 @@ class BoardTest : public ::testing::Test {
     ASSERT_TRUE(g.has_value()) << rows;
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x)
-        if (!g->At(x, y).Empty()) ASSERT_NE(m->PlaceBlock(x, y, g->At(x, y).number), nullptr);
+        if (!g->At(x, y).Empty()) {
+          ASSERT_NE(m->PlaceBlock(x, y, g->At(x, y).number), nullptr);
+        }
   }
 
   static std::string Text(const HeroesManager* m) { return m->Snapshot().ToString(true); }

@@ -23,6 +23,26 @@ class Spawning : public BoardTest {
   }
 };
 
+TEST_F(Spawning, CreationTakesTheStartEnergyAndTheModesEnemySpeed) {
+  struct Case {
+    GameMode mode;
+    float speedRatio;
+  } cases[] = {{GameMode::Standard, 1.0f}, {GameMode::Survive, 1.5f}, {GameMode::DoubleEnergy, 1.0f}};
+  BalanceSettings balance;
+  balance.EnergyStart = 13;
+  BattleHooks::Get().balance = [&balance]() -> const BalanceSettings& { return balance; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    BattleHooks::Get().gameMode = [m = c.mode] { return m; };
+    BoardSide s = Build();
+    EXPECT_FLOAT_EQ(s.manager->speedRatio, c.speedRatio);
+    EXPECT_EQ(s.manager->nEnergy, 13);
+    EXPECT_EQ(s.energyLabel->text, "13");
+    World::DestroyImmediate(s.root);
+  }
+  BattleHooks::Get().balance = nullptr;
+}
+
 TEST_F(Spawning, RarityBoundsWithTheWildBonuses) {
   struct Case {
     const char* deck;
@@ -48,16 +68,32 @@ TEST_F(Spawning, RarityBoundsWithTheWildBonuses) {
 }
 
 TEST_F(Spawning, DrawSharesFollowTheWeights) {
+  struct Case {
+    std::array<int, 3> rates;  // weight of one hero per rarity
+    std::array<double, 7> want;  // deck positions 0..5, then "none"
+  } cases[] = {
+      {{4, 8, 16}, {0.04, 0.08, 0.08, 0.16, 0.16, 0.16, 0.32}},
+      // Bounds 20, 60, 120: the draw range widens to the last bound, so every hero weighs the same
+      // (a draw in [0, 100) would give the legendary 20 % and each common hero 13 %).
+      {{20, 20, 20}, {1 / 6.0, 1 / 6.0, 1 / 6.0, 1 / 6.0, 1 / 6.0, 1 / 6.0, 0.0}},
+  };
   MakeDeck(playerDeck, "LSSCCC");
-  BoardSide s = Build();
-  std::array<int, 7> hits{};  // deck positions 0..5, then "none"
-  const int n = 100000;
-  for (int i = 0; i < n; ++i) {
-    int p = s.manager->GetRandomHeroes();
-    ++hits[p < 0 ? 6 : p];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rates[0]);
+    BalanceSettings balance;
+    balance.heroAppearRate = c.rates;
+    BattleHooks::Get().balance = [&balance]() -> const BalanceSettings& { return balance; };
+    BoardSide s = Build();
+    std::array<int, 7> hits{};
+    const int n = 100000;
+    for (int i = 0; i < n; ++i) {
+      int p = s.manager->GetRandomHeroes();
+      ++hits[p < 0 ? 6 : p];
+    }
+    for (int i = 0; i < 7; ++i) EXPECT_NEAR(hits[i] / double(n), c.want[i], 0.006) << "position " << i;
+    World::DestroyImmediate(s.root);
+    BattleHooks::Get().balance = nullptr;
   }
-  const double want[7] = {0.04, 0.08, 0.08, 0.16, 0.16, 0.16, 0.32};
-  for (int i = 0; i < 7; ++i) EXPECT_NEAR(hits[i] / double(n), want[i], 0.006) << "position " << i;
 }
 
 TEST_F(Spawning, AnEmptyBandWidenedByTheBonusYieldsNoHero) {
