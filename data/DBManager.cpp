@@ -243,17 +243,19 @@ void DBManager::SaveALLDecks() {
 
 void DBManager::DecryptDeck(HeroesListData& dst, std::string_view text) const {
   dst.Clear();
+  // Only the index is read: the player's own heroes carry their levels in the catalogue, so the level
+  // field's form does not matter here.
   int position = 0;
-  for (const auto& item : ParseDeck(text)) {
+  for (std::string_view piece : SplitListItems(text)) {
     ++position;
-    if (!item.value) {
-      Log::Error("player deck: hero ", position, " skipped: ", item.problem);
+    std::int32_t index = 0;
+    if (!ParseInt32(SplitFields(piece).front(), index)) {
+      Log::Error("player deck: hero ", position, " skipped: its index is not an integer");
       continue;
     }
-    HeroData* h = Hero(item.value->index);
+    HeroData* h = Hero(index);
     if (!h) {
-      Log::Error("player deck: hero ", position, " skipped: index ", item.value->index,
-                 " is outside the catalogue");
+      Log::Error("player deck: hero ", position, " skipped: index ", index, " is outside the catalogue");
       continue;
     }
     dst.Add(h);

@@ -208,10 +208,15 @@ void DBManager::UpgradeCoinByAds() {
 LeagueRewardInfo DBManager::ChooseLeagueReward() {
   const int p = EnumValue(userRank);
   const float x = Random::Range(0.0f, 100.0f);
-  const bool hero = x <= 5.0f + 1.25f * static_cast<float>(p);
-  // Only a hero outcome consumes a pick, so the random sequence of other outcomes stays one draw long.
-  const int legend = hero && nGroup > 0 ? PickLegend() : -1;
-  const int special = hero && nGroup > 0 ? PickSpecial() : -1;
+  // Only the rarity the roll landed on is picked: one draw for x, one more for a hero, none otherwise.
+  int legend = -1, special = -1;
+  if (nGroup > 0) {
+    const HeroRarity rarity = LeagueRewardHeroRarity(p, x);
+    if (rarity == HeroRarity::legendary)
+      legend = PickLegend();
+    else if (rarity == HeroRarity::special)
+      special = PickSpecial();
+  }
   LeagueRewardInfo reward = qv::ChooseLeagueReward(p, x, legend, special);
   if (reward.rewardType == EnumValue(RewardType::Hero) && reward.heroIndex < 0)
     reward = {EnumValue(RewardType::Gold), 20 + 10 * p,

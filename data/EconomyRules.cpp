@@ -72,10 +72,23 @@ int DiceGroup(const DiceWeights& w, float u) {
   return static_cast<int>(w.groups.size()) - 1;
 }
 
+HeroRarity LeagueRewardHeroRarity(int p, float x) {
+  const float pf = static_cast<float>(p);
+  if (x <= 1.0f + 0.25f * pf) return HeroRarity::legendary;
+  if (x <= 5.0f + 1.25f * pf) return HeroRarity::special;
+  return HeroRarity::common;
+}
+
 LeagueRewardInfo ChooseLeagueReward(int p, float x, int legendPick, int specialPick) {
   const float pf = static_cast<float>(p);
-  if (x <= 1.0f + 0.25f * pf) return {EnumValue(RewardType::Hero), 1, legendPick};
-  if (x <= 5.0f + 1.25f * pf) return {EnumValue(RewardType::Hero), 1, specialPick};
+  switch (LeagueRewardHeroRarity(p, x)) {
+    case HeroRarity::legendary:
+      return {EnumValue(RewardType::Hero), 1, legendPick};
+    case HeroRarity::special:
+      return {EnumValue(RewardType::Hero), 1, specialPick};
+    default:
+      break;
+  }
   if (x <= 20.0f) return {EnumValue(RewardType::Moonstone), 5 + 5 * static_cast<int>(0.5f * pf), -1};
   if (x <= 30.0f) return {EnumValue(RewardType::Gold), 50 + 20 * p, -1};
   return {EnumValue(RewardType::Gold), 20 + 10 * p, -1};

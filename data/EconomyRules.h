@@ -46,5 +46,7 @@ int DiceGroup(const DiceWeights& w, float u);
 // League reward for league p (0..8) and x in [0, 100]. `legendPick` / `specialPick` are the hero indices
 // used when the roll lands on a hero.
 LeagueRewardInfo ChooseLeagueReward(int p, float x, int legendPick, int specialPick);
+// The hero rarity that roll x gives in league p; common when the roll lands on a currency.
+HeroRarity LeagueRewardHeroRarity(int p, float x);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "DataTestSupport.h"
+#include "data/EconomyRules.h"
 #include "platform/engine/Random.h"
 
 namespace qv::test {
@@ -171,6 +172,34 @@ TEST_F(Economy, LeagueRewardClaim) {
   EXPECT_EQ(m->PlayerInfo.gold, goldNow);
   EXPECT_EQ(m->PlayerInfo.moonstone, msNow);
   EXPECT_TRUE(ParseLeagueReward(m->PlayerInfo.leagueReward)) << "a closed gate still replaces the offer";
+}
+
+TEST_F(Economy, LeagueRewardDrawsOnlyThePickItGives) {
+  // Beginner (p 0): legendary for x <= 1, special for x <= 5, a currency otherwise. For each outcome a seed
+  // is found, the expected draws are replayed by hand, and the draw after the choice must match.
+  for (HeroRarity want : {HeroRarity::legendary, HeroRarity::special, HeroRarity::common}) {
+    std::uint64_t seed = 1;
+    for (;; ++seed) {
+      Random::InitState(seed);
+      if (LeagueRewardHeroRarity(0, Random::Range(0.0f, 100.0f)) == want) break;
+    }
+    Random::InitState(seed);
+    Random::Range(0.0f, 100.0f);
+    int hero = -1;
+    if (want == HeroRarity::legendary) {
+      hero = 6 * Random::Range(0, 8) + 5;
+    } else if (want == HeroRarity::special) {
+      const int k = Random::Range(0, 16);
+      hero = 6 * (k / 2) + 3 + k % 2;
+    }
+    const int next = Random::Range(0, 1 << 30);
+
+    Random::InitState(seed);
+    const LeagueRewardInfo r = m->ChooseLeagueReward();
+    EXPECT_EQ(r.heroIndex, hero) << "seed " << seed;
+    EXPECT_EQ(r.rewardType == EnumValue(RewardType::Hero), want != HeroRarity::common) << "seed " << seed;
+    EXPECT_EQ(Random::Range(0, 1 << 30), next) << "seed " << seed << ": the choice drew more than it used";
+  }
 }
 
 TEST_F(Economy, ShopArticles) {

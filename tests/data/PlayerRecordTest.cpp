@@ -145,6 +145,10 @@ TEST_F(PlayerRecord, DeckDecodingVersusOpponentDeck) {
   EXPECT_EQ(deck.At(0)->Level(), 5) << "own decks carry the player's own levels";
   m->DecryptDeck(deck, "");
   EXPECT_TRUE(deck.Empty());
+  m->DecryptDeck(deck, "7|8,x|9,2,5|");
+  ASSERT_EQ(deck.Count(), 3) << "only the index field is read";
+  EXPECT_EQ(deck.At(1), m->totalHeroes.At(8));
+  EXPECT_EQ(deck.At(2), m->totalHeroes.At(9));
 
   ASSERT_TRUE(m->ApplyOPDeck("0,2|1,2|2,2|3,2|4,2|5,2|"));
   const HeroData before = *m->opDeck.At(1);
