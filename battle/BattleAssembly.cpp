@@ -18,8 +18,10 @@ BattleAssembly BattleAssembly::Build(const BattleSetup& setup) {
   b.playerTag = World::Create("PlayerMarker");
   b.playerTag->tag = "Player";
 
-  if (setup.bPlayerAuto) b.me = BuildBoardSide<HeroesManager, OpBoardController>({.bPlayer = true, .activate = false});
-  else b.me = BuildBoardSide({.bPlayer = true, .activate = false});
+  if (setup.bPlayerAuto)
+    b.me = BuildBoardSide<HeroesManager, OpBoardController>({.bPlayer = true, .activate = false});
+  else
+    b.me = BuildBoardSide({.bPlayer = true, .activate = false});
   b.op = BuildBoardSide<OpHeroesManager, OpBoardController>({.bPlayer = false, .activate = false});
   if (auto* c = dynamic_cast<OpBoardController*>(b.me.controller)) c->rankOverride = setup.playerRank;
   if (auto* c = dynamic_cast<OpBoardController*>(b.op.controller)) c->rankOverride = setup.opRank;

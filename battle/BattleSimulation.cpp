@@ -30,7 +30,7 @@ bool MakeDeck(const std::string& text, const HeroesListData& catalogue, SimDeck&
   std::vector<DeckItem> items;
   std::string problem = CheckPlayableDeck(text, catalogue.Count(), &items);
   if (!problem.empty()) {
-    if (error) *error = "deck \"" + text + "\": " + problem;
+    if (error) *error = problem;
     return false;
   }
   out.list.Clear();
@@ -51,13 +51,15 @@ std::string SimResult::ToJson(int index, std::uint64_t seed) const {
                 "{\"battle\":%d,\"seed\":%llu,\"winner\":\"%s\",\"end\":\"%s\",\"seconds\":%.2f,"
                 "\"waves\":[%d,%d],\"highest\":[%d,%d],\"baseHP\":[%d,%d]}",
                 index, static_cast<unsigned long long>(seed),
-                winner > 0 ? "player" : winner < 0 ? "opponent" : "none", end.c_str(), seconds, waves[0],
-                waves[1], highest[0], highest[1], baseHP[0], baseHP[1]);
+                winner > 0   ? "player"
+                : winner < 0 ? "opponent"
+                             : "none",
+                end.c_str(), seconds, waves[0], waves[1], highest[0], highest[1], baseHP[0], baseHP[1]);
   return buf;
 }
 
-SimResult BattleSimulation::Run(const SimOptions& o, const HeroesListData& catalogue, const BalanceSettings& balance,
-                                std::string* error) {
+SimResult BattleSimulation::Run(const SimOptions& o, const HeroesListData& catalogue,
+                                const BalanceSettings& balance, std::string* error) {
   SimResult r;
   auto mine = std::make_unique<SimDeck>();
   auto theirs = std::make_unique<SimDeck>();
@@ -108,8 +110,9 @@ SimResult BattleSimulation::Run(const SimOptions& o, const HeroesListData& catal
       nextTrace += o.traceEvery;
       auto side = [](HeroesManager* b, HealthSystem* base, EnemySpawner* sp) {
         return std::string("wave ") + std::to_string(sp ? sp->wave : 0) + " energy " +
-               std::to_string(b ? b->nEnergy : 0) + " highest " + std::to_string(b ? b->FindHighestNumber() : 0) +
-               " base " + std::to_string(base ? base->baseHP : 0) + " board " + (b ? b->Snapshot().ToString() : "");
+               std::to_string(b ? b->nEnergy : 0) + " highest " +
+               std::to_string(b ? b->FindHighestNumber() : 0) + " base " +
+               std::to_string(base ? base->baseHP : 0) + " board " + (b ? b->Snapshot().ToString() : "");
       };
       std::fprintf(stderr, "t=%.0f | me: %s | op: %s\n", Time::time(),
                    side(battle.me.manager, battle.myLane.base, battle.myLane.spawner).c_str(),

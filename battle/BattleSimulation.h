@@ -19,22 +19,22 @@ namespace qv {
 
 struct SimOptions {
   std::string playerDeck = "1,5|8,5|15,5|21,5|28,5|35,5|";
-  std::string opDeck;        // empty: the player's deck (a mirror match)
+  std::string opDeck;  // empty: the player's deck (a mirror match)
   GameMode mode = GameMode::Standard;
-  float difficulty = 1.0f;   // attack speed factor of the opponent's heroes
-  float playerRank = -1;     // controller pace; < 0: from the deck's level (the non-ranked rule)
+  float difficulty = 1.0f;  // attack speed factor of the opponent's heroes
+  float playerRank = -1;    // controller pace; < 0: from the deck's level (the non-ranked rule)
   float opRank = -1;
   std::uint64_t seed = 1;
   double maxSeconds = 1800;  // game seconds before the battle counts as a draw
   double frameSeconds = 0.04;
-  double traceEvery = 0;     // > 0: a progress line on standard error every this many game seconds
+  double traceEvery = 0;  // > 0: a progress line on standard error every this many game seconds
 };
 
 struct SimResult {
-  int winner = 0;            // 1 the player's side, -1 the opponent's, 0 none (time ran out)
+  int winner = 0;               // 1 the player's side, -1 the opponent's, 0 none (time ran out)
   std::string end = "timeout";  // "base", "2048" or "timeout"
-  double seconds = 0;        // game seconds until the end
-  int waves[2] = {0, 0};     // [player, opponent]
+  double seconds = 0;           // game seconds until the end
+  int waves[2] = {0, 0};        // [player, opponent]
   int highest[2] = {0, 0};
   int baseHP[2] = {0, 0};
   long long fixedSteps = 0;

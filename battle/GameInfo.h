@@ -26,8 +26,13 @@ struct GameInfo {
       : gameType(type), playType(play), gameMode(mode), title(EnumName(type)) {}
   GameInfo(GameType type, PlayType play, GameMode mode, std::int32_t stage, std::string title,
            ExploreGroup group, float difficulty)
-      : gameType(type), playType(play), gameMode(mode), difficulty(difficulty), stage(stage),
-        title(std::move(title)), exploreGroup(group) {}
+      : gameType(type),
+        playType(play),
+        gameMode(mode),
+        difficulty(difficulty),
+        stage(stage),
+        title(std::move(title)),
+        exploreGroup(group) {}
   void Dispose() { bDisposed = true; }
 };
 

@@ -60,7 +60,9 @@ void GameManager::InstallBattleHooks() {
 
 // ---- battle -------------------------------------------------------------------------------------------
 
-bool GameManager::CheckReady() const { return selectedPlayerDeck.Count() == 6; }
+bool GameManager::CheckReady() const {
+  return selectedPlayerDeck.Count() == 6;
+}
 
 void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int pressedScene) {
   currentGameInfo = gInfo;
@@ -69,7 +71,8 @@ void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int
   opEntry = opInfo;
   if (db) {
     if (!db->ApplyOPDeck(opInfo.deckInfo))
-      Log::Error("battle: the opponent's deck of ", opInfo.playerID, " is not playable; keeping the last one");
+      Log::Error("battle: the opponent's deck of ", opInfo.playerID,
+                 " is not playable; keeping the last one");
     opDeck = db->opDeck;
   }
   sceneNumber = pressedScene;
@@ -81,8 +84,10 @@ void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int
   }
   if (db) PlayerInfo = db->PlayerInfo;
   const char* scene = gInfo.playType == PlayType::PVP ? "Game" : "SoloGame";
-  if (auto* sc = SceneChanger::Instance()) sc->LoadSceneAsyncByName(scene);
-  else SceneChanger::LoadSceneByName(scene);
+  if (auto* sc = SceneChanger::Instance())
+    sc->LoadSceneAsyncByName(scene);
+  else
+    SceneChanger::LoadSceneByName(scene);
 }
 
 void GameManager::EndGame(bool bWinner) {
@@ -166,15 +171,19 @@ int GameManager::GetRewardGoldInfo(const GameInfo& info) const {
 
 int GameManager::GetAdsRewardGoldInfo(const GameInfo& info) const {
   switch (info.gameType) {
-    case GameType::Ranked: return 20;
-    case GameType::Exploration: return 5;
-    default: return 0;
+    case GameType::Ranked:
+      return 20;
+    case GameType::Exploration:
+      return 5;
+    default:
+      return 0;
   }
 }
 
 EnchantCoin GameManager::GetRewardCoinInfo(const GameInfo& info, bool bAdsReward) const {
   switch (info.gameType) {
-    case GameType::Ranked: return EnchantCoin(kRarityCoin, GetPVPCoinGrade(opEntry.rankPoint));
+    case GameType::Ranked:
+      return EnchantCoin(kRarityCoin, GetPVPCoinGrade(opEntry.rankPoint));
     case GameType::Exploration: {
       int index = static_cast<int>(info.exploreGroup);
       if (info.exploreGroup == ExploreGroup::None) {
@@ -184,7 +193,8 @@ EnchantCoin GameManager::GetRewardCoinInfo(const GameInfo& info, bool bAdsReward
       }
       return EnchantCoin(index, GetExpCoinGrade(info.stage, bAdsReward));
     }
-    default: return EnchantCoin(kRarityCoin, 0);
+    default:
+      return EnchantCoin(kRarityCoin, 0);
   }
 }
 
@@ -213,13 +223,18 @@ void GameManager::SaveSettings() const {
   DeviceSettings::SetInt("languageIdx", languageIdx);
 }
 
-void GameManager::InitSave() { DeviceSettings::DeleteAll(); }
+void GameManager::InitSave() {
+  DeviceSettings::DeleteAll();
+}
 
 Color GameManager::SetUIColor(HeroRarity rarity) {
   switch (rarity) {
-    case HeroRarity::common: return {0.466f, 0.431f, 0.396f, 1};
-    case HeroRarity::special: return {0.1136f, 0.4763f, 0.65f, 1};
-    default: return {1, 0.68f, 0, 1};
+    case HeroRarity::common:
+      return {0.466f, 0.431f, 0.396f, 1};
+    case HeroRarity::special:
+      return {0.1136f, 0.4763f, 0.65f, 1};
+    default:
+      return {1, 0.68f, 0, 1};
   }
 }
 

@@ -19,7 +19,9 @@ int OpBoardController::CheckUserRank() const {
   return RankForLeague(static_cast<int>(ComputeRank(rp)), tutorial);
 }
 
-float OpBoardController::ComputeHeroValue(const HeroData& hData, int n) { return qv::ComputeHeroValue(hData, n); }
+float OpBoardController::ComputeHeroValue(const HeroData& hData, int n) {
+  return qv::ComputeHeroValue(hData, n);
+}
 
 int OpBoardController::ComputeBestDir() const {
   const HeroesManager* board = heroesManager.get();
@@ -28,7 +30,8 @@ int OpBoardController::ComputeBestDir() const {
   for (int y = 0; y < kBoardSize; ++y)
     for (int x = 0; x < kBoardSize; ++x) {
       const NumBlock* b = board->BlockAt(x, y);
-      if (b && b->Hero && !b->Hero->bDead) heroes[static_cast<std::size_t>(y * kBoardSize + x)] = b->Hero->heroData;
+      if (b && b->Hero && !b->Hero->bDead)
+        heroes[static_cast<std::size_t>(y * kBoardSize + x)] = b->Hero->heroData;
     }
   return qv::ComputeBestDir(board->Snapshot(), heroes);
 }

@@ -16,7 +16,9 @@ int RankForLeague(int league, bool bTutorial) {
   return 8;
 }
 
-float RankForDeck(float avgLevel) { return (avgLevel + 1.0f) / 11.0f * 7.0f; }
+float RankForDeck(float avgLevel) {
+  return (avgLevel + 1.0f) / 11.0f * 7.0f;
+}
 
 std::pair<float, float> PauseBounds(float rank, int energy, GameMode mode) {
   const float e = static_cast<float>(energy < 0 ? 0 : energy);
@@ -29,14 +31,23 @@ std::pair<float, float> PauseBounds(float rank, int energy, GameMode mode) {
   return {low, high};
 }
 
-bool IsConsideredMove(float avgLevel, int r) { return avgLevel > static_cast<float>(r); }
+bool IsConsideredMove(float avgLevel, int r) {
+  return avgLevel > static_cast<float>(r);
+}
 
 float ComputeHeroValue(const HeroData& hData, int n) {
   int base = 5, step = 1;
   switch (hData.Rarity()) {
-    case HeroRarity::legendary: base = 20; step = 3; break;
-    case HeroRarity::special: base = 10; step = 2; break;
-    default: break;
+    case HeroRarity::legendary:
+      base = 20;
+      step = 3;
+      break;
+    case HeroRarity::special:
+      base = 10;
+      step = 2;
+      break;
+    default:
+      break;
   }
   const int product = n * (base + step * hData.Level());
   return static_cast<float>(product) * 0.25f;

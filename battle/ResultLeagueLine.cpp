@@ -5,6 +5,7 @@
 
 #include "data/DBManager.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/SpriteLibrary.h"
 
 namespace qv {
 namespace {
@@ -30,7 +31,10 @@ void RunInOrder(std::vector<RewardStep> steps) {
 
 std::string RankChangeText(int rValueChanged) {
   const int shown = static_cast<int>(rValueChanged * 0.5);
-  return (shown > 0 ? "+" : "") + std::to_string(shown) + " LP";
+  std::string out = shown > 0 ? "+" : "";
+  out += std::to_string(shown);
+  out += " LP";
+  return out;
 }
 
 std::string CoinText(const EnchantCoin& coin) {
@@ -39,16 +43,23 @@ std::string CoinText(const EnchantCoin& coin) {
                                          : std::string(EnumName(static_cast<HeroGroup>(coin.coinIdx)));
   if (kind.empty()) kind = "Group " + std::to_string(coin.coinIdx);
   const int g = coin.coinGrade;
-  return kind + " coin " + (g >= 0 && g < 6 ? kGrades[g] : std::to_string(g + 1));
+  kind += " coin ";
+  kind += g >= 0 && g < 6 ? std::string(kGrades[g]) : std::to_string(g + 1);
+  return kind;
 }
 
 void LeagueLine::Show(int rValueChanged) const {
   const auto* db = DBManager::Instance();
   const UserRank rank = db ? db->userRank : UserRank::Beginner;
-  const Color c = db ? db->rankColors[static_cast<std::size_t>(EnumValue(rank)) % db->rankColors.size()]
-                     : Color::White();
-  if (auto* icon = rankIcon.get()) icon->color = c;
-  if (auto* name = rankName.get()) name->text = "<color=" + Hex(c) + ">" + std::string(EnumName(rank)) + "</color>";
+  const Color c =
+      db ? db->rankColors[static_cast<std::size_t>(EnumValue(rank)) % db->rankColors.size()] : Color::White();
+  if (auto* icon = rankIcon.get()) {
+    icon->color = c;
+    const std::string picture(EnumName(rank));
+    if (SpriteLibrary::Has(picture)) icon->sprite = picture;
+  }
+  if (auto* name = rankName.get())
+    name->text = "<color=" + Hex(c) + ">" + std::string(EnumName(rank)) + "</color>";
   if (auto* t = rankChangedText.get()) t->text = RankChangeText(rValueChanged);
   if (auto* p = RankChangedPanel.get()) p->SetActive(true);
 }

@@ -9,14 +9,19 @@ namespace qv {
 
 void ResultLosePanel::UpdatePanel(int rValueChanged, int highest) {
   const auto* gm = GameManager::Instance();
-  if (gm && gm->currentGameInfo.gameType == GameType::Ranked) league.Show(rValueChanged);
-  else if (auto* p = league.RankChangedPanel.get()) p->SetActive(false);
+  if (gm && gm->currentGameInfo.gameType == GameType::Ranked)
+    league.Show(rValueChanged);
+  else if (auto* p = league.RankChangedPanel.get())
+    p->SetActive(false);
 }
 
 void ResultLosePanel::OnEnable() {
-  if (auto* b = goToMenuButton.get()) b->onClick.Add(this, [] {
-      if (auto* sc = SceneChanger::Instance()) sc->LoadSceneAsyncByName(MenuSceneName());
-      else SceneChanger::LoadSceneByName(MenuSceneName());
+  if (auto* b = goToMenuButton.get())
+    b->onClick.Add(this, [] {
+      if (auto* sc = SceneChanger::Instance())
+        sc->LoadSceneAsyncByName(MenuSceneName());
+      else
+        SceneChanger::LoadSceneByName(MenuSceneName());
     });
 }
 

@@ -43,7 +43,8 @@ void ResultMinePanel::RefreshTimer() {
   if (auto* b = adsRewardButton.get()) b->interactable = ready && bRewardOffered_;
   if (!ready)
     if (auto* l = adsRewardText.get())
-      l->text = std::to_string(adsReward.rewardValue) + "  (" + timers->GetRemainingTime(TimerButtonIDs::MineReward) + ")";
+      l->text = std::to_string(adsReward.rewardValue) + "  (" +
+                timers->GetRemainingTime(TimerButtonIDs::MineReward) + ")";
 }
 
 void ResultMinePanel::OnEnable() {
@@ -52,12 +53,16 @@ void ResultMinePanel::OnEnable() {
   RewardedAdManager::OnAdsWatched.Add(this, [self] {
     if (self) self->ClaimAdsReward();
   });
-  if (auto* b = adsRewardButton.get()) b->onClick.Add(this, [self] {
+  if (auto* b = adsRewardButton.get())
+    b->onClick.Add(this, [self] {
       if (self) self->AdsRewardButtonClicked();
     });
-  if (auto* b = goToMenuButton.get()) b->onClick.Add(this, [] {
-      if (auto* sc = SceneChanger::Instance()) sc->LoadSceneAsyncByName(MenuSceneName());
-      else SceneChanger::LoadSceneByName(MenuSceneName());
+  if (auto* b = goToMenuButton.get())
+    b->onClick.Add(this, [] {
+      if (auto* sc = SceneChanger::Instance())
+        sc->LoadSceneAsyncByName(MenuSceneName());
+      else
+        SceneChanger::LoadSceneByName(MenuSceneName());
     });
 }
 
@@ -85,8 +90,10 @@ void ResultMinePanel::ClaimAdsReward() {
   if (bAdsClaimed_ || adsReward.rewardValue <= 0) return;
   bAdsClaimed_ = true;
   const int ms = adsReward.rewardValue;
-  if (auto* db = DBManager::Instance()) db->GetWinReward(0, ms);
-  else Log::Error("result: no player-data manager; the mine reward cannot be paid");
+  if (auto* db = DBManager::Instance())
+    db->GetWinReward(0, ms);
+  else
+    Log::Error("result: no player-data manager; the mine reward cannot be paid");
 }
 
 }  // namespace qv

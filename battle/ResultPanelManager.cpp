@@ -9,7 +9,9 @@
 
 namespace qv {
 
-const char* MenuSceneName() { return SceneManager::Has("Menu") ? "Menu" : "Start"; }
+const char* MenuSceneName() {
+  return SceneManager::Has("Menu") ? "Menu" : "Start";
+}
 
 void ResultPanelManager::Start() {
   if (auto* gm = GameManager::Instance()) gm->resultPanelManager = Ref<ResultPanelManager>(this);
@@ -43,8 +45,10 @@ void ResultPanelManager::GameFinished(bool bWin, int rValueChanged) {
 }
 
 void ResultPanelManager::GoToMenuClicked() {
-  if (auto* sc = SceneChanger::Instance()) sc->LoadSceneAsyncByName(MenuSceneName());
-  else SceneChanger::LoadSceneByName(MenuSceneName());
+  if (auto* sc = SceneChanger::Instance())
+    sc->LoadSceneAsyncByName(MenuSceneName());
+  else
+    SceneChanger::LoadSceneByName(MenuSceneName());
 }
 
 }  // namespace qv

@@ -29,8 +29,10 @@ void ResultWinPanel::UpdatePanel(int rValueChanged, int highest) {
   gameInfo = gm ? gm->currentGameInfo : GameInfo{};
   const bool ranked = gameInfo.gameType == GameType::Ranked;
   const bool newStage = gm && gameInfo.gameType == GameType::Exploration && gm->newStage;
-  if (ranked) league.Show(rValueChanged);
-  else ShowIf(league.RankChangedPanel, false);
+  if (ranked)
+    league.Show(rValueChanged);
+  else
+    ShowIf(league.RankChangedPanel, false);
   ShowIf(goldReward, ranked);
   ShowIf(goldAdsReward, ranked);
   ShowIf(moonstoneReward, newStage);
@@ -46,7 +48,8 @@ void ResultWinPanel::UpdatePanel(int rValueChanged, int highest) {
   }
   if (auto* l = basicCoinButton.get()) l->text = CoinText(basicCoin);
   if (auto* l = adsCoinButton.get()) l->text = CoinText(adsCoin);
-  adsReward = GameReward(RewardType::Gold, (gm ? gm->GetAdsRewardGoldInfo(gameInfo) : 0) + ComputeHighestReward(highest));
+  adsReward = GameReward(RewardType::Gold,
+                         (gm ? gm->GetAdsRewardGoldInfo(gameInfo) : 0) + ComputeHighestReward(highest));
   if (auto* l = adsRewardText.get()) l->text = std::to_string(adsReward.rewardValue);
 }
 
@@ -56,10 +59,12 @@ void ResultWinPanel::OnEnable() {
   RewardedAdManager::OnAdsWatched.Add(this, [self] {
     if (self) self->ClaimAdsReward();
   });
-  if (auto* b = adsRewardButton.get()) b->onClick.Add(this, [self] {
+  if (auto* b = adsRewardButton.get())
+    b->onClick.Add(this, [self] {
       if (self) self->AdsRewardButtonClicked();
     });
-  if (auto* b = goToMenuButton.get()) b->onClick.Add(this, [self] {
+  if (auto* b = goToMenuButton.get())
+    b->onClick.Add(this, [self] {
       if (self) self->GoToMenuClicked();
     });
   ClaimBasicReward();
@@ -140,8 +145,10 @@ void ResultWinPanel::ClaimAdsReward() {
 }
 
 void ResultWinPanel::GoToMenuClicked() {
-  if (auto* sc = SceneChanger::Instance()) sc->LoadSceneAsyncByName(MenuSceneName());
-  else SceneChanger::LoadSceneByName(MenuSceneName());
+  if (auto* sc = SceneChanger::Instance())
+    sc->LoadSceneAsyncByName(MenuSceneName());
+  else
+    SceneChanger::LoadSceneByName(MenuSceneName());
 }
 
 }  // namespace qv

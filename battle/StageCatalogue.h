@@ -10,11 +10,10 @@
 // A bad entry (missing field, unknown group, a deck text that is not six "index,level|" items with
 // levels 1..11) is skipped with one logged error naming file, entry and field; the other stages stay.
 // Stage numbers must be unique; the list is returned sorted by stage number.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "heroes/GameEnums.h"
 

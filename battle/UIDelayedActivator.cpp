@@ -10,7 +10,9 @@ bool IsBattleScene() {
   return s == "Game" || s == "SoloGame";
 }
 
-void UIDelayedActivator::OnEnable() { UIActivate(0.1f); }
+void UIDelayedActivator::OnEnable() {
+  UIActivate(0.1f);
+}
 
 void UIDelayedActivator::UIActivate(float time) {
   if (content) content->SetActive(false);

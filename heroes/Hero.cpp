@@ -135,16 +135,22 @@ std::vector<Enemy*> Hero::OwnEnemies() const {
 
 Enemy* Hero::FindFrontEnemy() const {
   const GameObject* pool = heroesManager ? heroesManager->EnemyPool.get() : nullptr;
-  int lowest = 9999;
-  ForEachEnemyIn(pool, [&](Enemy* e) { lowest = std::min(lowest, e->Wave()); });
-
+  // One pass: meeting an older wave than the one so far starts the search afresh, so what is left is the
+  // search over the oldest wave alone, in pool order (a wave above 9999 is never chosen).
   // The angle to the left direction grows exactly as its cosine (-v.x / |v|) falls, so the search
   // compares cosines: the kept one starts at 1 (angle 0), and only a strictly smaller one replaces it.
   GameObject* root = SideRoot(heroesManager);
+  int lowest = 9999;
   Enemy* kept = nullptr;
   float keptCos = 1;
   ForEachEnemyIn(pool, [&](Enemy* e) {
-    if (e->Wave() != lowest) return;
+    const int wave = e->Wave();
+    if (wave > lowest) return;
+    if (wave < lowest) {
+      lowest = wave;
+      kept = nullptr;
+      keptCos = 1;
+    }
     const Vector3 world = e->Position();
     const Vector3 local = root ? root->transform.InverseTransformPoint(world) : world;
     const Vector3 v = local - kBearingPoint;

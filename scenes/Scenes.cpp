@@ -9,6 +9,10 @@ namespace qv {
 
 void RegisterGameScenes() {
   SceneManager::Register("Showcase", [] { BuildShowcaseScene(); });
+  SceneManager::Register("Loading", [] { BuildLoadingScene(); });
+  SceneManager::Register("Game", [] { BuildBattleScene(false); });
+  SceneManager::Register("SoloGame", [] { BuildSoloGameScene(); });
+  SceneManager::Register("Start", [] { BuildStartScene(); });
 }
 
 void RegisterHeroPortraits(const HeroCatalogue& catalogue) {

@@ -23,4 +23,16 @@ void RegisterHeroPortraits();  // loads the default catalogue quietly
 void BuildShowcaseScene();
 const std::vector<std::pair<std::string, std::string>>& ShowcaseLanguageSamples();
 
+// Battle flow: "Loading", "Game", "SoloGame" and the stand-in start screen "Start".
+//   EnsureBattleManagers()      the long-lived managers a battle needs (player data on the embedded
+//                               store, battle, balance, scene changes, synergies, ads, timers), made once
+//   RequestQuickBattle(request) "ranked", "exploration:N" or "mine", optionally "+auto" (the player's
+//                               board plays itself); the start screen starts it once the player is loaded
+void BuildLoadingScene();
+void BuildBattleScene(bool solo);
+void BuildSoloGameScene();
+void BuildStartScene();
+void EnsureBattleManagers();
+bool RequestQuickBattle(const std::string& request, std::string& error);
+
 }  // namespace qv

@@ -7,7 +7,8 @@ namespace qv {
 void AdsLock::Awake() {
   if (!anim) anim = Ref<Animator>(GetComponent<Animator>());
   Ref<AdsLock> self(this);
-  if (auto* a = anim.get()) a->BindClipEvent("shake", kShakeClipSeconds, [self] {
+  if (auto* a = anim.get())
+    a->BindClipEvent("shake", kShakeClipSeconds, [self] {
       if (self) self->ActivateUnlockFX();
     });
 }
@@ -16,12 +17,16 @@ void AdsLock::OnEnable() {
   Ref<AdsLock> self(this);
   RewardedAdManager::OnAdsWatched.Add(this, [self] {
     if (!self) return;
-    if (auto* a = self->anim.get()) a->SetTrigger("shake");
-    else self->ActivateUnlockFX();
+    if (auto* a = self->anim.get())
+      a->SetTrigger("shake");
+    else
+      self->ActivateUnlockFX();
   });
 }
 
-void AdsLock::OnDisable() { RewardedAdManager::OnAdsWatched.Remove(this); }
+void AdsLock::OnDisable() {
+  RewardedAdManager::OnAdsWatched.Remove(this);
+}
 
 void AdsLock::ActivateUnlockFX() {
   if (auto* l = LockIcon.get()) l->SetActive(false);

@@ -34,7 +34,8 @@ void DailyRewardsSettings::SetDefault(std::unique_ptr<DailyRewardsSettings> sett
   Slot() = std::move(settings);
 }
 
-DailyRewardsSettings DailyRewardsSettings::LoadFile(const std::string& path, std::vector<std::string>* errors) {
+DailyRewardsSettings DailyRewardsSettings::LoadFile(const std::string& path,
+                                                    std::vector<std::string>* errors) {
   auto doc = LoadJsonFile(path);
   if (!doc) {
     if (errors) errors->push_back(path + ": unreadable");

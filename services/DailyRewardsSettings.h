@@ -2,7 +2,8 @@
 // The cooldown settings of every timer button, read from assets/timers.json:
 //
 //   { "allTimerButtons": [ { "buttonID": "Dice1", "hours": 4, "minutes": 0, "seconds": 0,
-//                            "interactable": false, "availableAtStart": true, "completeText": "FREE" }, ... ] }
+//                            "interactable": false, "availableAtStart": true, "completeText": "FREE" }, ... ]
+//                            }
 //
 //   DailyRewardsSettings::Default()     the asset, loaded once ("DailyRewardsSettingsData" is its name in
 //                                       the game's resources); an unusable file gives an empty list after
@@ -11,11 +12,10 @@
 //                                       naming file, entry and field, the good ones are kept.
 //   Find(id)                            the entry for a timer, or nullptr.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "heroes/GameEnums.h"
 

@@ -25,13 +25,18 @@ void HouseAdService::Request() {
   if (h.loaded) h.loaded();
 }
 
-bool HouseAdService::IsShowing() const { return static_cast<bool>(overlay_); }
+bool HouseAdService::IsShowing() const {
+  return static_cast<bool>(overlay_);
+}
 
-GameObject* HouseAdService::overlay() const { return overlay_ ? overlay_->gameObject() : nullptr; }
+GameObject* HouseAdService::overlay() const {
+  return overlay_ ? overlay_->gameObject() : nullptr;
+}
 
 void HouseAdService::Show() {
   if (!loaded_ || overlay_) {
-    if (handlers_.failedToShow) handlers_.failedToShow(overlay_ ? "an advertisement is already showing" : "no advertisement loaded");
+    if (handlers_.failedToShow)
+      handlers_.failedToShow(overlay_ ? "an advertisement is already showing" : "no advertisement loaded");
     return;
   }
   loaded_ = false;
@@ -91,7 +96,8 @@ void HouseAdOverlay::Update() {
   elapsed += Time::unscaledDeltaTime();
   if (auto* c = countdownLabel.get())
     if (auto* l = c->GetComponent<Label>())
-      l->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(std::max(0.0f, duration - elapsed)))) + " s";
+      l->text = "Reward in " +
+                std::to_string(static_cast<int>(std::ceil(std::max(0.0f, duration - elapsed)))) + " s";
   if (elapsed >= duration) {
     done_ = true;
     if (service) service->Finished(true);

@@ -13,7 +13,9 @@ Ref<TimerButtonManager>& InstanceSlot() {
   return r;
 }
 
-std::string Key(TimerButtonIDs id) { return std::string(EnumName(id)); }
+std::string Key(TimerButtonIDs id) {
+  return std::string(EnumName(id));
+}
 
 }  // namespace
 

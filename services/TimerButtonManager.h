@@ -36,8 +36,8 @@ struct TimerProperties {
 class TimerButtonManager : public Component {
  public:
   QV_CLONEABLE(TimerButtonManager)
-  using InitDone = std::function<void(const std::string& remaining, bool interactable,
-                                      const std::string& completeText)>;
+  using InitDone =
+      std::function<void(const std::string& remaining, bool interactable, const std::string& completeText)>;
   using ClickResult = std::function<void(bool expired)>;
   using ClickListenerFn = std::function<void(TimerButtonIDs, bool expired)>;
 

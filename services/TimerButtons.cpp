@@ -14,15 +14,16 @@ namespace qv {
 void TimerButtonScript::Awake() {
   if (!button) button = Ref<Button>(GetComponent<Button>());
   Ref<TimerButtonScript> self(this);
-  TimerButtonManager::Instance()->Initialize(
-      buttonID, [self](const std::string& r, bool i, const std::string& c) {
-        if (self) self->InitializationComplete(r, i, c);
-      });
+  TimerButtonManager::Instance()->Initialize(buttonID,
+                                             [self](const std::string& r, bool i, const std::string& c) {
+                                               if (self) self->InitializationComplete(r, i, c);
+                                             });
 }
 
 void TimerButtonScript::OnEnable() {
   Ref<TimerButtonScript> self(this);
-  if (auto* b = button.get()) b->onClick.Add(this, [self] {
+  if (auto* b = button.get())
+    b->onClick.Add(this, [self] {
       if (self) self->RewardButtonClicked();
     });
 }
@@ -72,10 +73,10 @@ void TimerButtonScript::RewardButtonClicked() {
   Ref<TimerButtonScript> self(this);
   TimerButtonManager::Instance()->ButtonClicked(buttonID, [self](bool) {
     if (!self) return;
-    TimerButtonManager::Instance()->Initialize(
-        self->buttonID, [self](const std::string& r, bool i, const std::string& c) {
-          if (self) self->InitializationComplete(r, i, c);
-        });
+    TimerButtonManager::Instance()->Initialize(self->buttonID,
+                                               [self](const std::string& r, bool i, const std::string& c) {
+                                                 if (self) self->InitializationComplete(r, i, c);
+                                               });
   });
 }
 
@@ -84,10 +85,10 @@ void TimerButtonScript::RewardButtonClicked() {
 void TimerToggle::Awake() {
   if (!toggle) toggle = Ref<Toggle>(GetComponent<Toggle>());
   Ref<TimerToggle> self(this);
-  TimerButtonManager::Instance()->Initialize(
-      buttonID, [self](const std::string& r, bool i, const std::string& c) {
-        if (self) self->InitializationComplete(r, i, c);
-      });
+  TimerButtonManager::Instance()->Initialize(buttonID,
+                                             [self](const std::string& r, bool i, const std::string& c) {
+                                               if (self) self->InitializationComplete(r, i, c);
+                                             });
 }
 
 void TimerToggle::InitializationComplete(const std::string&, bool interactable, const std::string&) {
@@ -117,10 +118,10 @@ void TimerToggle::RewardButtonClicked() {
   Ref<TimerToggle> self(this);
   TimerButtonManager::Instance()->ButtonClicked(buttonID, [self](bool expired) {
     if (!self || !expired) return;
-    TimerButtonManager::Instance()->Initialize(
-        self->buttonID, [self](const std::string& r, bool i, const std::string& c) {
-          if (self) self->InitializationComplete(r, i, c);
-        });
+    TimerButtonManager::Instance()->Initialize(self->buttonID,
+                                               [self](const std::string& r, bool i, const std::string& c) {
+                                                 if (self) self->InitializationComplete(r, i, c);
+                                               });
   });
 }
 
@@ -171,7 +172,8 @@ void RewardButtonAlarm::CheckValidate() {
   const auto* db = DBManager::Instance();
   const bool fourCoins = db && db->enchantCoinsList.Count() == 4;
   bool anyExpired = false;
-  for (TimerButtonIDs id : buttonIDs) anyExpired = anyExpired || TimerButtonManager::Instance()->TimeExpired(id);
+  for (TimerButtonIDs id : buttonIDs)
+    anyExpired = anyExpired || TimerButtonManager::Instance()->TimeExpired(id);
   if (auto* a = Alarm.get()) a->SetActive(fourCoins && anyExpired);
 }
 
@@ -180,7 +182,8 @@ void RewardButtonAlarm::CheckValidate() {
 void ButtonTimeDelay::OnEnable() {
   if (!button) button = Ref<Button>(GetComponent<Button>());
   Ref<ButtonTimeDelay> self(this);
-  if (auto* b = button.get()) b->onClick.Add(this, [self] {
+  if (auto* b = button.get())
+    b->onClick.Add(this, [self] {
       if (self) self->Pressed();
     });
 }

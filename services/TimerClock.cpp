@@ -26,7 +26,9 @@ std::int64_t TimerClock::NowTicks() {
   return kUnixEpochTicks + static_cast<std::int64_t>(since) * 10;
 }
 
-void TimerClock::SetOverride(std::function<std::int64_t()> clock) { Override() = std::move(clock); }
+void TimerClock::SetOverride(std::function<std::int64_t()> clock) {
+  Override() = std::move(clock);
+}
 
 std::string EncodeStoredTime(std::int64_t utcTicks) {
   // Marked as taken from the local clock, the form other builds of the game have always written.

@@ -1,6 +1,7 @@
 // quorvane-sim battle: whole battles without a window; the opponent's controller rules play both sides.
 //
-//   quorvane-sim battle [--deck D] [--op-deck D] [--level N] [--mode standard|survive|doubleenergy|hackandslash]
+//   quorvane-sim battle [--deck D] [--op-deck D] [--level N] [--mode
+//   standard|survive|doubleenergy|hackandslash]
 //                       [--seed S] [--count N] [--rank R] [--op-rank R] [--difficulty F]
 //                       [--balance FILE] [--max-seconds S] [--trace SECONDS] [--quiet]
 //
@@ -81,31 +82,46 @@ int RunBattleCommand(int argc, char** argv) {
       continue;
     }
     if (!(v = value(a.c_str()))) return Usage(("missing value for " + a).c_str());
-    if (a == "--deck") o.playerDeck = v;
-    else if (a == "--op-deck") o.opDeck = v;
-    else if (a == "--balance") balanceFile = v;
+    if (a == "--deck")
+      o.playerDeck = v;
+    else if (a == "--op-deck")
+      o.opDeck = v;
+    else if (a == "--balance")
+      balanceFile = v;
     else if (a == "--mode") {
       std::string m = v;
-      if (m == "standard") o.mode = GameMode::Standard;
-      else if (m == "survive") o.mode = GameMode::Survive;
-      else if (m == "doubleenergy") o.mode = GameMode::DoubleEnergy;
-      else if (m == "hackandslash") o.mode = GameMode::HackAndSlash;
-      else return Usage("unknown mode");
+      if (m == "standard")
+        o.mode = GameMode::Standard;
+      else if (m == "survive")
+        o.mode = GameMode::Survive;
+      else if (m == "doubleenergy")
+        o.mode = GameMode::DoubleEnergy;
+      else if (m == "hackandslash")
+        o.mode = GameMode::HackAndSlash;
+      else
+        return Usage("unknown mode");
     } else if (!Number(v, d)) {
       return Usage(("not a number: " + a + " " + v).c_str());
     } else if (a == "--level") {
       if (d < 1 || d > 11) return Usage("--level must be 1..11");
       level = static_cast<int>(d);
-    } else if (a == "--seed") o.seed = static_cast<std::uint64_t>(d);
+    } else if (a == "--seed")
+      o.seed = static_cast<std::uint64_t>(d);
     else if (a == "--count") {
       if (d < 1 || d > 100000) return Usage("--count must be 1..100000");
       count = static_cast<int>(d);
-    } else if (a == "--rank") o.playerRank = static_cast<float>(d);
-    else if (a == "--op-rank") o.opRank = static_cast<float>(d);
-    else if (a == "--difficulty") o.difficulty = static_cast<float>(d);
-    else if (a == "--max-seconds") o.maxSeconds = d;
-    else if (a == "--trace") o.traceEvery = d;
-    else return Usage(("unknown option " + a).c_str());
+    } else if (a == "--rank")
+      o.playerRank = static_cast<float>(d);
+    else if (a == "--op-rank")
+      o.opRank = static_cast<float>(d);
+    else if (a == "--difficulty")
+      o.difficulty = static_cast<float>(d);
+    else if (a == "--max-seconds")
+      o.maxSeconds = d;
+    else if (a == "--trace")
+      o.traceEvery = d;
+    else
+      return Usage(("unknown option " + a).c_str());
   }
   Log::SetQuiet(true);
   std::vector<std::string> errors;

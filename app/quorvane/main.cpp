@@ -1,6 +1,7 @@
 // quorvane: the game with its window.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/SdlApp.h"
 #include "scenes/Scenes.h"
@@ -8,9 +9,17 @@
 int main(int argc, char** argv) {
   qv::AppOptions options;
   std::string error;
-  if (!qv::ParseAppOptions(argc, argv, options, error)) {
+  // --battle WHAT starts a battle from the start screen (until the menus exist).
+  std::string battle;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string(argv[i]) == "--battle" && i + 1 < argc) battle = argv[++i];
+    else args.push_back(argv[i]);
+  }
+  if (!qv::ParseAppOptions(static_cast<int>(args.size()), args.data(), options, error) ||
+      (!battle.empty() && !qv::RequestQuickBattle(battle, error))) {
     std::fprintf(stderr, "quorvane: %s\nusage: quorvane [--scene NAME] [--screenshot FILE] [--frames N] "
-                         "[--width W] [--height H] [--version]\n", error.c_str());
+                         "[--width W] [--height H] [--version] [--battle ranked|exploration:N|mine[+auto]]\n", error.c_str());
     return 2;
   }
   if (options.version) {
@@ -18,5 +27,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   qv::RegisterGameScenes();
+  if (!battle.empty()) options.scene = "Start";
   return qv::RunApp(options);
 }

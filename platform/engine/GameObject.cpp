@@ -79,6 +79,36 @@ Vector3 Transform::lossyScale() const {
   return s;
 }
 
+void Transform::WorldPositionAndScale(Vector3& pos, Vector3& scale) const {
+  Vector3 v = localPosition, s = localScale;
+  for (const Transform* t = parent(); t; t = t->parent()) {
+    v = ApplyLocal(*t, v);
+    s = Vector3{s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
+  }
+  pos = v;
+  scale = s;
+}
+
+// ---- CloneMap ----
+
+const CloneMap::Pair* CloneMap::Find(const void* from) const {
+  constexpr size_t kLinear = 16;
+  if (pairs_.size() <= kLinear) {
+    for (size_t i = pairs_.size(); i-- > 0;)
+      if (pairs_[i].first == from) return &pairs_[i];
+    return nullptr;
+  }
+  auto less = [](const Pair& a, const Pair& b) { return std::less<const void*>()(a.first, b.first); };
+  if (!sorted_) {
+    // Stable, so the last entry added for an original stays the last of its run.
+    std::stable_sort(pairs_.begin(), pairs_.end(), less);
+    sorted_ = true;
+  }
+  auto it = std::upper_bound(pairs_.begin(), pairs_.end(), Pair{from, nullptr}, less);
+  if (it == pairs_.begin() || std::prev(it)->first != from) return nullptr;
+  return &*std::prev(it);
+}
+
 // ---- Component ----
 
 Component::~Component() {
@@ -196,17 +226,33 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
       Log::Error("SetParent: '", name, "' cannot become a child of its own descendant");
       return;
     }
-  Vector3 world = transform.position();
+  const Vector3 world = worldPositionStays ? transform.position() : Vector3{};
   std::unique_ptr<GameObject> self;
   if (parent_) {
-    // From the back: short-lived objects (projectiles, effects) are usually the newest children.
+    // Children only ever join at the back and leave by erasure, so an object sits at or before the
+    // index it joined at. Search down from there and up from the front at once (timed effects leave
+    // as the oldest, projectiles soon after they join); the rest of the list is the fallback.
     auto& sib = parent_->children_;
-    for (auto it = sib.rbegin(); it != sib.rend(); ++it)
-      if (it->get() == this) {
-        self = std::move(*it);
-        sib.erase(std::next(it).base());
+    const size_t n = sib.size();
+    size_t at = n;
+    size_t lo = 0, hi = siblingHint_ < n ? siblingHint_ + 1 : n;
+    while (lo < hi) {
+      if (sib[--hi].get() == this) {
+        at = hi;
         break;
       }
+      if (lo < hi && sib[lo].get() == this) {
+        at = lo;
+        break;
+      }
+      ++lo;
+    }
+    for (size_t i = siblingHint_ + 1; at == n && i < n; ++i)
+      if (sib[i].get() == this) at = i;
+    if (at < n) {
+      self = std::move(sib[at]);
+      sib.erase(sib.begin() + static_cast<std::ptrdiff_t>(at));
+    }
   } else {
     self = World::TakeRoot(this);
   }
@@ -215,8 +261,12 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     self.reset(this);
   }
   parent_ = p;
-  if (p) p->children_.push_back(std::move(self));
-  else World::AddRoot(std::move(self));
+  if (p) {
+    siblingHint_ = p->children_.size();
+    p->children_.push_back(std::move(self));
+  } else {
+    World::AddRoot(std::move(self));
+  }
   if (worldPositionStays) transform.SetPosition(world);
   PropagateActive(p ? p->activeInHierarchy_ : true);
 }

@@ -52,6 +52,8 @@ class Transform {
   // Maps a point from this transform's local space to world space and back.
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
+  // position() and lossyScale() from one walk up the chain (same values, half the pointer chasing).
+  void WorldPositionAndScale(Vector3& position, Vector3& scale) const;
   void Translate(Vector3 delta) { localPosition += delta; }
 
   GameObject* gameObject() const { return owner_; }
@@ -66,17 +68,26 @@ class CloneMap {
  public:
   template <class T>
   T* Map(T* old) const {
-    auto it = map_.find(static_cast<const void*>(old));
-    return it == map_.end() ? old : static_cast<T*>(const_cast<void*>(it->second));
+    const Pair* p = Find(static_cast<const void*>(old));
+    return p ? static_cast<T*>(const_cast<void*>(p->second)) : old;
   }
   template <class T>
   void Remap(T*& p) const { p = Map(p); }
   template <class T>
   void Remap(Ref<T>& r) const { r = Ref<T>(Map(r.get())); }
-  void Add(const void* from, const void* to) { map_[from] = to; }
+  // A later entry for the same original replaces the earlier one.
+  void Add(const void* from, const void* to) {
+    pairs_.emplace_back(from, to);
+    sorted_ = false;
+  }
 
  private:
-  std::unordered_map<const void*, const void*> map_;
+  using Pair = std::pair<const void*, const void*>;
+  // Most clones are a handful of objects: a flat list searched from the back; a big one is sorted once,
+  // on its first lookup.
+  const Pair* Find(const void* from) const;
+  mutable std::vector<Pair> pairs_;
+  mutable bool sorted_ = true;
 };
 
 class Component : public Lifetime {
@@ -184,6 +195,7 @@ class GameObject : public Lifetime {
   bool persistent_ = false;
   void PropagateActive(bool parentActive);
   GameObject* parent_ = nullptr;
+  size_t siblingHint_ = 0;  // index at which it joined its parent's children: its index now or above
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;

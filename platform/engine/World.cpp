@@ -412,6 +412,7 @@ static std::unique_ptr<GameObject> CloneTree(const GameObject* src, CloneMap& ma
   for (auto& ch : src->children()) {
     auto cc = CloneTree(ch.get(), map, comps, ch->name);
     cc->parent_ = g.get();
+    cc->siblingHint_ = g->children_.size();
     g->children_.push_back(std::move(cc));
   }
   return g;

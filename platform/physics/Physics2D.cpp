@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <typeinfo>
 
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
@@ -16,7 +16,7 @@ struct PhysicsState {
   std::uint32_t ignore[Physics2D::kMaxLayers] = {};
   std::uint32_t nextId = 1;
   std::vector<std::uint64_t> contacts;  // sorted pair keys (low id, high id)
-  std::unordered_map<std::uint32_t, Collider2D*> byId;
+  std::vector<std::uint32_t> ids;      // id of each slot (kept for holes), increasing
   bool installed = false;
   size_t holes = 0;
 };
@@ -78,7 +78,7 @@ void Collider2D::OnEnable() {
   id_ = s.nextId++;
   slot_ = static_cast<int>(s.colliders.size());
   s.colliders.push_back(this);
-  s.byId[id_] = this;
+  s.ids.push_back(id_);
 }
 
 void Collider2D::OnDisable() {
@@ -88,7 +88,6 @@ void Collider2D::OnDisable() {
     ++s.holes;
   }
   slot_ = -1;
-  s.byId.erase(id_);
   // Drop this collider's pairs quietly.
   std::erase_if(s.contacts, [id = id_](std::uint64_t k) {
     return static_cast<std::uint32_t>(k >> 32) == id || static_cast<std::uint32_t>(k) == id;
@@ -179,71 +178,154 @@ Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, int layerMask
 size_t Physics2D::ColliderCount() { return P().colliders.size() - P().holes; }
 size_t Physics2D::ContactCount() { return P().contacts.size(); }
 
+namespace {
+
+// Slot of a live collider with this id, or nullptr. Slots are handed out in id order and only compacted
+// together with `ids`, so the id column is strictly increasing and a binary search finds the slot.
+Collider2D* LiveById(std::uint32_t id) {
+  auto& s = P();
+  size_t n = s.ids.size();
+  if (n == 0) return nullptr;
+  // Branch-free lower bound: the ids of one step come in no useful order, so a branching search would
+  // mispredict at every halving.
+  const std::uint32_t* base = s.ids.data();
+  while (n > 1) {
+    const size_t half = n / 2;
+    base = base[half] < id ? base + half : base;
+    n -= half;
+  }
+  const size_t at = static_cast<size_t>(base - s.ids.data()) + (*base < id ? 1 : 0);
+  if (at >= s.ids.size() || s.ids[at] != id) return nullptr;
+  return s.colliders[at];
+}
+
+struct Item {
+  Bounds2D b;
+  Collider2D* c;
+  GameObject* go;
+  Vector2 center;
+  float radius;  // < 0: a box, with its extent in b
+  int layer;
+};
+
+// World bounds exactly as WorldBounds() computes them, with one walk up the transform chain for the two
+// built-in shapes; any other collider class answers through its own override.
+void ShapeOf(Collider2D* c, Item& it) {
+  const std::type_info& type = typeid(*c);
+  if (&type == &typeid(CircleCollider2D) || &type == &typeid(BoxCollider2D)) {
+    Vector3 p, sc;
+    c->transform().WorldPositionAndScale(p, sc);
+    const Vector2 ctr{p.x + c->offset.x * sc.x, p.y + c->offset.y * sc.y};
+    if (&type == &typeid(CircleCollider2D)) {
+      const float r = static_cast<CircleCollider2D*>(c)->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
+      it.b = {ctr.x - r, ctr.y - r, ctr.x + r, ctr.y + r};
+      it.center = {(it.b.minX + it.b.maxX) / 2, (it.b.minY + it.b.maxY) / 2};
+      it.radius = (it.b.maxX - it.b.minX) / 2;
+    } else {
+      const Vector2 size = static_cast<BoxCollider2D*>(c)->size;
+      const float hx = std::fabs(size.x * sc.x) / 2, hy = std::fabs(size.y * sc.y) / 2;
+      it.b = {ctr.x - hx, ctr.y - hy, ctr.x + hx, ctr.y + hy};
+      it.radius = -1.f;
+    }
+    return;
+  }
+  it.b = c->WorldBounds();
+  it.radius = -1.f;
+  if (dynamic_cast<CircleCollider2D*>(c)) {
+    it.center = {(it.b.minX + it.b.maxX) / 2, (it.b.minY + it.b.maxY) / 2};
+    it.radius = (it.b.maxX - it.b.minX) / 2;
+  }
+}
+
+}  // namespace
+
 void Physics2D::Step() {
   auto& s = P();
   if (s.holes > s.colliders.size() / 2 && s.holes > 8) {
     std::vector<Collider2D*> live;
+    std::vector<std::uint32_t> liveIds;
     for (auto* c : s.colliders)
       if (c) {
         c->slot_ = static_cast<int>(live.size());
         live.push_back(c);
+        liveIds.push_back(c->id_);
       }
     s.colliders.swap(live);
+    s.ids.swap(liveIds);
     s.holes = 0;
   }
-  // Broad phase: a uniform grid. Every collider is listed under each cell its bounds cover, as one sortable
-  // key (cell, layer, item); inside a cell only groups of layers that may touch are paired, so a crowd of
-  // enemies that ignore each other costs nothing. Pairs met in several cells are deduplicated by key.
-  // Shapes are read from the transforms once per step; pair tests use these copies.
-  struct Item {
-    Bounds2D b;
-    Collider2D* c;
-    GameObject* go;
-    Vector2 center;
-    float radius;  // < 0: a box, with its extent in b
-  };
+  // Broad phase: a uniform grid. Every collider is listed under each cell its bounds cover; the cells are
+  // bucketed by a hash (one counting pass, no sort), and inside a bucket only entries of the same cell
+  // whose layers may touch are paired. A pair covering several cells is reported only by the cell that
+  // holds the lower-left corner of the overlap of their bounds. Colliders whose layer touches none of the
+  // layers present are left out. Shapes are read from the transforms once per step; pair tests use these
+  // copies.
   static thread_local std::vector<Item> items;
-  static thread_local std::vector<std::uint64_t> keys;
+  struct Entry {
+    std::uint32_t cell, item;
+    std::uint8_t layer;
+  };
+  static thread_local std::vector<Entry> entries, byLayer, sorted;
+  static thread_local std::vector<std::uint32_t> huge, bucketStart, fill;
   items.clear();
-  keys.clear();
+  entries.clear();
+  huge.clear();
   constexpr float kCell = 2.f;
-  constexpr std::uint32_t kHugeCell = 0xffffffffu;
-  for (auto* c : s.colliders) {
+  std::uint32_t present = 0;
+  const size_t nc = s.colliders.size();
+  for (size_t i = 0; i < nc; ++i) {
+    // The colliders and their objects lie all over the heap: ask for them a few slots ahead.
+    if (i + 8 < nc && s.colliders[i + 8]) __builtin_prefetch(s.colliders[i + 8]);
+    if (i + 4 < nc && s.colliders[i + 4]) __builtin_prefetch(s.colliders[i + 4]->gameObject());
+    Collider2D* c = s.colliders[i];
     if (!c || c->gameObject()->IsDestroyPending()) continue;
-    Item it{c->WorldBounds(), c, c->gameObject(), {}, -1.f};
-    if (auto* circle = dynamic_cast<CircleCollider2D*>(c)) {
-      it.center = {(it.b.minX + it.b.maxX) / 2, (it.b.minY + it.b.maxY) / 2};
-      it.radius = (it.b.maxX - it.b.minX) / 2;
-    }
+    Item it{{}, c, c->gameObject(), {}, -1.f, c->Layer() & 31};
+    ShapeOf(c, it);
+    present |= 1u << it.layer;
     items.push_back(it);
   }
+  // floor(v / kCell) clamped to +-32000: clamping first gives the same cell, and inside that range a
+  // truncation corrected downwards is the floor.
   auto cellOf = [](float v) {
-    float q = std::floor(v / kCell);
-    q = std::clamp(q, -32000.f, 32000.f);
-    return static_cast<std::int32_t>(q);
+    const float q = std::clamp(v / kCell, -32000.f, 32000.f);
+    const std::int32_t t = static_cast<std::int32_t>(q);
+    return static_cast<float>(t) > q ? t - 1 : t;
+  };
+  auto pack = [](std::int32_t x, std::int32_t y) {
+    return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) | static_cast<std::uint16_t>(y);
   };
   for (std::uint32_t i = 0; i < items.size() && i < (1u << 24); ++i) {
+    if ((~s.ignore[items[i].layer] & present) == 0) continue;  // can touch nothing here
     const Bounds2D& b = items[i].b;
-    const std::uint64_t tail = (static_cast<std::uint64_t>(items[i].c->Layer() & 31) << 24) | i;
     std::int32_t x0 = cellOf(b.minX), x1 = cellOf(b.maxX), y0 = cellOf(b.minY), y1 = cellOf(b.maxY);
-    // A huge collider goes to one catch-all cell that is tested against everything.
+    // A huge collider is kept apart and tested against everything.
     if (x1 - x0 > 64 || y1 - y0 > 64) {
-      keys.push_back((static_cast<std::uint64_t>(kHugeCell) << 32) | tail);
+      huge.push_back(i);
       continue;
     }
     for (auto y = y0; y <= y1; ++y)
-      for (auto x = x0; x <= x1; ++x) {
-        std::uint32_t cell = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) |
-                             static_cast<std::uint16_t>(y);
-        keys.push_back((static_cast<std::uint64_t>(cell) << 32) | tail);
-      }
+      for (auto x = x0; x <= x1; ++x) entries.push_back({pack(x, y), i, static_cast<std::uint8_t>(items[i].layer)});
   }
-  std::sort(keys.begin(), keys.end());
+  // Two stable counting passes, by layer and then by bucket: inside a bucket the entries run layer by
+  // layer (each in item order), so whole runs of layers that ignore each other are skipped at once.
+  unsigned bits = 4;
+  while ((1u << bits) < entries.size()) ++bits;
+  const std::uint32_t nb = 1u << bits;
+  auto bucketOf = [bits](std::uint32_t cell) { return (cell * 0x9E3779B1u) >> (32 - bits); };
+  std::uint32_t layerStart[Physics2D::kMaxLayers + 1] = {};
+  for (const Entry& e : entries) ++layerStart[e.layer + 1];
+  for (int l = 0; l < Physics2D::kMaxLayers; ++l) layerStart[l + 1] += layerStart[l];
+  byLayer.resize(entries.size());
+  for (const Entry& e : entries) byLayer[layerStart[e.layer]++] = e;
+  bucketStart.assign(nb + 1, 0);
+  for (const Entry& e : byLayer) ++bucketStart[bucketOf(e.cell) + 1];
+  for (std::uint32_t k = 0; k < nb; ++k) bucketStart[k + 1] += bucketStart[k];
+  sorted.resize(entries.size());
+  fill.assign(bucketStart.begin(), bucketStart.end() - 1);
+  for (const Entry& e : byLayer) sorted[fill[bucketOf(e.cell)]++] = e;
 
   static thread_local std::vector<std::uint64_t> now;
   now.clear();
-  auto itemOf = [](std::uint64_t k) { return static_cast<std::uint32_t>(k & 0xffffffu); };
-  auto layerOf = [](std::uint64_t k) { return static_cast<int>((k >> 24) & 31u); };
   auto test = [&](const Item& a, const Item& b) {
     if (b.b.minX > a.b.maxX || a.b.minX > b.b.maxX || b.b.minY > a.b.maxY || a.b.minY > b.b.maxY) return;
     if (a.go == b.go) return;
@@ -257,36 +339,41 @@ void Physics2D::Step() {
     }  // two boxes: the bounds test above was exact
     now.push_back(PairKey(a.c->id_, b.c->id_));
   };
-  size_t hugeBegin = keys.size();
-  while (hugeBegin > 0 && (keys[hugeBegin - 1] >> 32) == kHugeCell) --hugeBegin;
-  struct Group {
-    size_t begin, end;
-    int layer;
+  auto runEnd = [&](std::uint32_t from, std::uint32_t end) {
+    const std::uint8_t layer = sorted[from].layer;
+    while (from < end && sorted[from].layer == layer) ++from;
+    return from;
   };
-  Group groups[Physics2D::kMaxLayers];
-  for (size_t i = 0; i < hugeBegin;) {
-    const std::uint64_t cell = keys[i] >> 32;
-    int ng = 0;
-    size_t j = i;
-    while (j < hugeBegin && (keys[j] >> 32) == cell) {
-      size_t g = j;
-      int layer = layerOf(keys[j]);
-      while (j < hugeBegin && (keys[j] >> 32) == cell && layerOf(keys[j]) == layer) ++j;
-      groups[ng++] = {g, j, layer};
-    }
-    for (int ga = 0; ga < ng; ++ga)
-      for (int gb = ga; gb < ng; ++gb) {
-        if (GetIgnoreLayerCollision(groups[ga].layer, groups[gb].layer)) continue;
-        for (size_t a = groups[ga].begin; a < groups[ga].end; ++a)
-          for (size_t b = (ga == gb ? a + 1 : groups[gb].begin); b < groups[gb].end; ++b)
-            test(items[itemOf(keys[a])], items[itemOf(keys[b])]);
+  for (std::uint32_t k = 0; k < nb; ++k) {
+    const std::uint32_t begin = bucketStart[k], end = bucketStart[k + 1];
+    if (end - begin < 2) continue;
+    for (std::uint32_t ga = begin, gaEnd; ga < end; ga = gaEnd) {
+      gaEnd = runEnd(ga, end);
+      const std::uint32_t mask = s.ignore[sorted[ga].layer];
+      for (std::uint32_t gb = ga, gbEnd; gb < end; gb = gbEnd) {
+        gbEnd = runEnd(gb, end);
+        if ((mask >> sorted[gb].layer) & 1u) continue;
+        for (std::uint32_t ea = ga; ea < gaEnd; ++ea) {
+          const Entry& A = sorted[ea];
+          const Item& a = items[A.item];
+          for (std::uint32_t eb = (gb == ga ? ea + 1 : gb); eb < gbEnd; ++eb) {
+            const Entry& B = sorted[eb];
+            if (B.cell != A.cell) continue;
+            const Item& b = items[B.item];
+            // Overlapping bounds share exactly one lower-left corner cell; the other shared cells skip
+            // the pair.
+            if (pack(cellOf(std::max(a.b.minX, b.b.minX)), cellOf(std::max(a.b.minY, b.b.minY))) != A.cell)
+              continue;
+            test(a, b);
+          }
+        }
       }
-    i = j;
+    }
   }
-  for (size_t h = hugeBegin; h < keys.size(); ++h) {
-    const Item& a = items[itemOf(keys[h])];
+  for (std::uint32_t h : huge) {
+    const Item& a = items[h];
     for (std::uint32_t k = 0; k < items.size(); ++k)
-      if (k != itemOf(keys[h]) && !GetIgnoreLayerCollision(a.c->Layer(), items[k].c->Layer())) test(a, items[k]);
+      if (k != h && !((s.ignore[a.layer] >> items[k].layer) & 1u)) test(a, items[k]);
   }
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());
@@ -295,29 +382,27 @@ void Physics2D::Step() {
   std::vector<std::uint64_t> entered, left;
   std::set_difference(now.begin(), now.end(), s.contacts.begin(), s.contacts.end(), std::back_inserter(entered));
   std::set_difference(s.contacts.begin(), s.contacts.end(), now.begin(), now.end(), std::back_inserter(left));
-  s.contacts = now;
+  s.contacts.assign(now.begin(), now.end());
 
-  auto lookup = [&](std::uint32_t id) -> Collider2D* {
-    auto it = s.byId.find(id);
-    return it == s.byId.end() ? nullptr : it->second;
-  };
   for (auto k : left) {
-    Collider2D* a = lookup(static_cast<std::uint32_t>(k >> 32));
-    Collider2D* b = lookup(static_cast<std::uint32_t>(k));
+    Collider2D* a = LiveById(static_cast<std::uint32_t>(k >> 32));
+    Collider2D* b = LiveById(static_cast<std::uint32_t>(k));
     if (!a || !b || !(a->isTrigger || b->isTrigger)) continue;
+    const std::uint32_t idB = b->id_;
     Ref<Collider2D> ra(a), rb(b);
     Notify(a, b, 1);
-    if (ra && rb && lookup(b->id_) == b) Notify(b, a, 1);
+    if (ra && rb && LiveById(idB) == b) Notify(b, a, 1);
   }
   for (auto k : entered) {
-    Collider2D* a = lookup(static_cast<std::uint32_t>(k >> 32));
-    Collider2D* b = lookup(static_cast<std::uint32_t>(k));
+    const std::uint32_t idA = static_cast<std::uint32_t>(k >> 32), idB = static_cast<std::uint32_t>(k);
+    Collider2D* a = LiveById(idA);
+    Collider2D* b = LiveById(idB);
     if (!a || !b) continue;
     int kind = (a->isTrigger || b->isTrigger) ? 0 : 2;
     Ref<Collider2D> ra(a), rb(b);
     Notify(a, b, kind);
-    // The first callback may have disabled either side.
-    if (ra && rb && lookup(a->id_) == a && lookup(b->id_) == b) Notify(b, a, kind);
+    // The first callback may have disabled or removed either side.
+    if (ra && rb && LiveById(idA) == a && LiveById(idB) == b) Notify(b, a, kind);
   }
 }
 
@@ -325,7 +410,7 @@ void Physics2D::Reset() {
   auto& s = P();
   s.colliders.clear();
   s.contacts.clear();
-  s.byId.clear();
+  s.ids.clear();
   s.holes = 0;
   // Layer names and the matrix stay: game code may cache layer indices for the whole run.
 }

@@ -77,8 +77,9 @@ class FlowTest : public ::testing::Test {
   // `opponentPlays`.
   void Boards(bool opponentPlays = false) {
     me = BuildBoardSide({.bPlayer = true, .withController = false});
-    op = opponentPlays ? BuildBoardSide<OpHeroesManager, OpBoardController>({.bPlayer = false})
-                       : BuildBoardSide<OpHeroesManager, BoardController>({.bPlayer = false, .withController = false});
+    op = opponentPlays
+             ? BuildBoardSide<OpHeroesManager, OpBoardController>({.bPlayer = false})
+             : BuildBoardSide<OpHeroesManager, BoardController>({.bPlayer = false, .withController = false});
     gm->playerBoard = Ref<HeroesManager>(me.manager);
     gm->opBoard = Ref<HeroesManager>(op.manager);
     app.FixedSteps(1);  // the opening blocks

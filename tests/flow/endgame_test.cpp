@@ -18,7 +18,8 @@ TEST(Elo, RatingFormulaExamples) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(GameManager::EloChange(c.player, c.opponent, c.win, c.playerSide), c.change)
-        << c.player << " vs " << c.opponent << (c.win ? " win" : " loss") << (c.playerSide ? "" : " (opponent)");
+        << c.player << " vs " << c.opponent << (c.win ? " win" : " loss")
+        << (c.playerSide ? "" : " (opponent)");
   for (int op = 1000; op <= 4000; op += 250) {
     EXPECT_LE(GameManager::EloChange(2099, op, true, true), 32);
     EXPECT_LE(GameManager::EloChange(2100, op, true, true), 16);
@@ -65,7 +66,7 @@ TEST_F(EndGame, ExplorationProgressRisesOnlyForTheCurrentStage) {
     int progressAfter;
     bool newStage;
   } cases[] = {
-      {5, 5, true, 6, true},   {5, 6, true, 6, false}, {5, 5, false, 5, false},
+      {5, 5, true, 6, true},    {5, 6, true, 6, false},    {5, 5, false, 5, false},
       {41, 41, true, 42, true}, {42, 42, true, 42, false}, {3, 9, true, 9, false},
   };
   for (const Case& c : cases) {
@@ -84,7 +85,9 @@ TEST_F(EndGame, ExplorationProgressRisesOnlyForTheCurrentStage) {
 }
 
 TEST_F(EndGame, RankedSettlesBothSidesAndLogsOnlyForPlayers) {
-  Put("rank/rival", {{"playerID", "rival"}, {"playerName", "Rival"}, {"rankPoint", 1400},
+  Put("rank/rival", {{"playerID", "rival"},
+                     {"playerName", "Rival"},
+                     {"rankPoint", 1400},
                      {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"}});
   struct Case {
     MatchEntry entry;
@@ -147,7 +150,8 @@ TEST(GameManagerRules, RewardInformation) {
   GameManager* gm = World::Create("GM")->AddComponent<GameManager>();
   const GameInfo ranked(GameType::Ranked, PlayType::PVP, GameMode::Standard);
   const GameInfo mine(GameType::Mine, PlayType::Solo, GameMode::Standard);
-  const GameInfo stage20(GameType::Exploration, PlayType::PVP, GameMode::Standard, 20, "x", ExploreGroup::Wild, 1);
+  const GameInfo stage20(GameType::Exploration, PlayType::PVP, GameMode::Standard, 20, "x",
+                         ExploreGroup::Wild, 1);
   EXPECT_EQ(gm->GetRewardGoldInfo(ranked), 10);
   EXPECT_EQ(gm->GetRewardGoldInfo(stage20), 0);
   EXPECT_EQ(gm->GetAdsRewardGoldInfo(ranked), 20);
@@ -157,9 +161,16 @@ TEST(GameManagerRules, RewardInformation) {
   EXPECT_EQ(gm->GetRewardCoinInfo(ranked, false), EnchantCoin(-1, 1));
   EXPECT_EQ(gm->GetRewardCoinInfo(stage20, true), EnchantCoin(5, 2));
   EXPECT_EQ(gm->GetRewardCoinInfo(mine, true), EnchantCoin(-1, 0));
-  struct G { int stage; bool ads; int grade; } grades[] = {{15, false, 0}, {16, false, 1}, {30, true, 2}, {31, false, 2}, {31, true, 3}};
+  struct G {
+    int stage;
+    bool ads;
+    int grade;
+  } grades[] = {{15, false, 0}, {16, false, 1}, {30, true, 2}, {31, false, 2}, {31, true, 3}};
   for (auto g : grades) EXPECT_EQ(GameManager::GetExpCoinGrade(g.stage, g.ads), g.grade) << g.stage;
-  struct P { int rp; int grade; } pvp[] = {{1799, 0}, {1800, 1}, {2399, 1}, {2400, 2}, {3000, 2}, {1000, 0}};
+  struct P {
+    int rp;
+    int grade;
+  } pvp[] = {{1799, 0}, {1800, 1}, {2399, 1}, {2400, 2}, {3000, 2}, {1000, 0}};
   for (auto p : pvp) EXPECT_EQ(GameManager::GetPVPCoinGrade(p.rp), p.grade) << p.rp;
 }
 

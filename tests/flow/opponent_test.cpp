@@ -22,7 +22,7 @@ TEST(OpponentPace, PauseBoundsFollowRankEnergyAndMode) {
   } cases[] = {
       {0, 0, GameMode::Standard, 7.5f, 16.0f},  // Beginner, no energy: the longest waits
       {0, 9, GameMode::Standard, 0.75f, 1.6f},
-      {7, 4, GameMode::Standard, 0.1f, 0.4f},   // Challenger
+      {7, 4, GameMode::Standard, 0.1f, 0.4f},  // Challenger
       {7, 4, GameMode::DoubleEnergy, 0.075f, 0.1f},
       {8, 0, GameMode::Standard, 8.5f, 18.0f},  // Heroes league: paced like rank 8, the slowest
   };
@@ -41,11 +41,8 @@ TEST(OpponentPace, ConsideredMoveShareFollowsTheDeckLevel) {
     std::array<int, 6> levels;
     int considered;  // of the ten values of r
   } cases[] = {
-      {{1, 1, 1, 1, 1, 1}, 1},
-      {{6, 6, 6, 6, 6, 6}, 6},
-      {{10, 10, 10, 10, 10, 9}, 9},  // sum 59
-      {{10, 10, 10, 10, 10, 10}, 10},
-      {{11, 11, 11, 11, 11, 11}, 10},
+      {{1, 1, 1, 1, 1, 1}, 1},        {{6, 6, 6, 6, 6, 6}, 6},        {{10, 10, 10, 10, 10, 9}, 9},  // sum 59
+      {{10, 10, 10, 10, 10, 10}, 10}, {{11, 11, 11, 11, 11, 11}, 10},
   };
   for (const Case& c : cases) {
     std::array<HeroData, 6> heroes;

@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "FlowTestSupport.h"
 #include "battle/ResultLosePanel.h"
 #include "battle/ResultMinePanel.h"
@@ -9,9 +13,6 @@
 #include "services/DailyRewardsSettings.h"
 #include "services/RewardedAdManager.h"
 #include "services/TimerClock.h"
-
-#include <unistd.h>
-#include <filesystem>
 
 namespace qv::test {
 namespace {
@@ -148,9 +149,28 @@ TEST_F(Results, ExplorationFirstAndRepeatWins) {
     ms0 = db->PlayerInfo.moonstone;
     gold0 = db->PlayerInfo.gold;
     Battle(GameInfo(GameType::Exploration, PlayType::PVP, GameMode::Standard, 20, "Old Quarry",
-                    ExploreGroup::Kingdom, 1.1f), c.newStage, 256);
+                    ExploreGroup::Kingdom, 1.1f),
+           c.newStage, 256);
+    // The stored record as it changes: the moonstones must be written before the coin.
+    std::vector<std::string> writes;
+    int lastMs = -1;
+    std::string lastCoins = "?";
+    auto listener = store->Root().Child("users/me").AddValueListener([&](const ValueEvent& e) {
+      const auto& v = e.snapshot.Value();
+      const int ms = v.value("moonstone", 0);
+      const std::string coins = v.value("coins", std::string());
+      if (lastMs >= 0 && ms != lastMs) writes.push_back("moonstone");
+      if (lastCoins != "?" && coins != lastCoins) writes.push_back("coin");
+      lastMs = ms;
+      lastCoins = coins;
+    });
+    Settle();
     panels->GameFinished(true, 0);
     Settle();
+    listener.Remove();
+    const std::vector<std::string> expected =
+        c.newStage ? std::vector<std::string>{"moonstone", "coin"} : std::vector<std::string>{"coin"};
+    EXPECT_EQ(writes, expected);
     EXPECT_EQ(win->moonstoneReward->activeSelf(), c.newStage);
     EXPECT_FALSE(win->goldReward->activeSelf());
     EXPECT_EQ(Moonstones(), c.msAtOnce);
@@ -211,8 +231,11 @@ TEST_F(Results, MineRewardFollowsTheHighestBlockBehindItsCooldown) {
 }
 
 TEST(ResultTexts, RankChangeIsHalfTruncated) {
-  struct Case { int change; const char* text; } cases[] = {
-      {17, "+8 LP"}, {16, "+8 LP"}, {1, "0 LP"}, {0, "0 LP"}, {-1, "0 LP"}, {-16, "-8 LP"}, {-29, "-14 LP"}};
+  struct Case {
+    int change;
+    const char* text;
+  } cases[] = {{17, "+8 LP"}, {16, "+8 LP"},  {1, "0 LP"},    {0, "0 LP"},
+               {-1, "0 LP"},  {-16, "-8 LP"}, {-29, "-14 LP"}};
   for (auto c : cases) EXPECT_EQ(RankChangeText(c.change), c.text) << c.change;
   EXPECT_EQ(ResultWinPanel::ComputeHighestReward(1023), 0);
   EXPECT_EQ(ResultWinPanel::ComputeHighestReward(1024), 10);

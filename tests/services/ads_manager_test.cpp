@@ -13,13 +13,14 @@ namespace {
 struct Ads : ::testing::Test {
   HeadlessApp app{3};
   RewardedAdManager* ads = nullptr;
+  NullAudio audio;  // levels start at 0 dB for every case
   std::shared_ptr<HouseAdService> house = std::make_shared<HouseAdService>(2.0f);
   int watched = 0;
   std::vector<std::string> lines;
 
   void SetUp() override {
     Log::SetSink([this](LogLevel, const std::string& l) { lines.push_back(l); });
-    AudioMixer::Master() = AudioMixer{};
+    Audio::Set(&audio);
     GameObject* go = World::Create("Ads");
     go->SetActive(false);
     ads = go->AddComponent<RewardedAdManager>();
@@ -29,6 +30,7 @@ struct Ads : ::testing::Test {
     RewardedAdManager::OnAdsWatched.Add(this, [this] { ++watched; });
   }
   void TearDown() override {
+    Audio::Set(nullptr);
     RewardedAdManager::OnAdsWatched.Remove(this);
     Log::SetSink(nullptr);
   }

@@ -53,15 +53,16 @@ TEST_F(DiceScreen, ClaimUsesTheLastAvailableToggle) {
     int index;                 // currentDiceIndex
     std::array<bool, 3> countingAfter;
   } cases[] = {
-      {{false, true, true}, 0, {true, true, true}},     // on, off, off: uses Dice1
-      {{false, false, true}, 1, {false, true, true}},   // on, on, off: uses Dice2
-      {{true, true, false}, 0, {true, true, false}},    // off, off, on: reaches Dice1, counting: nothing
+      {{false, true, true}, 0, {true, true, true}},    // on, off, off: uses Dice1
+      {{false, false, true}, 1, {false, true, true}},  // on, on, off: uses Dice2
+      {{true, true, false}, 0, {true, true, false}},   // off, off, on: reaches Dice1, counting: nothing
   };
   for (const Case& c : cases) {
     World::Reset();
     DeviceSettings::DeleteAll();
     Build(c.used);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(toggles[static_cast<size_t>(i)]->isOn(), !c.used[static_cast<size_t>(i)]);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(toggles[static_cast<size_t>(i)]->isOn(), !c.used[static_cast<size_t>(i)]);
     EXPECT_EQ(claim->currentDiceIndex, c.index);
     EXPECT_TRUE(claimButton->interactable);
     claimButton->Press();
@@ -101,6 +102,34 @@ TEST_F(TimerTest, TimerButtonCountsDownThenOffersItsCompleteText) {
   b->Press();
   EXPECT_EQ(label->text, "01:00:00") << "a press restarts it and reloads the button";
   EXPECT_FALSE(b->interactable);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(ClickGuard, APressLocksTheButtonForItsDelay) {
+  HeadlessApp app(1);
+  GameObject* go = World::Create("Buy");
+  go->SetActive(false);
+  auto* b = go->AddComponent<Button>();
+  auto* guard = go->AddComponent<ButtonTimeDelay>();
+  guard->buttonDelayTime = 1.0f;
+  go->SetActive(true);
+  int clicks = 0;
+  b->onClick.Add(&clicks, [&] { ++clicks; });
+  b->Press();
+  b->Press();  // locked: ignored
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(b->interactable);
+  app.Seconds(0.9);
+  EXPECT_FALSE(b->interactable);
+  app.Seconds(0.2);
+  EXPECT_TRUE(b->interactable);
+  b->Press();
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST(TimerSettingsFile, EveryTimerHasAValidEntryAndBadEntriesAreNamed) {
       {"buttonID": "Dice1", "hours": -2},
       {"buttonID": "Dice2", "hours": 1, "interactable": "yes"},
       {"buttonID": "Dice3", "hours": 2},
-      {"buttonID": "Dice3", "hours": 5}]})"), "t.json", &errors);
+      {"buttonID": "Dice3", "hours": 5}]})"),
+                                            "t.json", &errors);
   Log::SetSink(nullptr);
   ASSERT_EQ(bad.allTimerButtons.size(), 1u);
   EXPECT_EQ(bad.allTimerButtons[0].hours, 2) << "the first of two entries is kept";

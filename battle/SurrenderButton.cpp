@@ -1,0 +1,25 @@
+#include "battle/SurrenderButton.h"
+
+#include "battle/BattleHooks.h"
+#include "platform/ui/Selectable.h"
+
+namespace qv {
+
+void SurrenderButton::Press() {
+  BattleHooks::EndGame(false);
+}
+
+void SurrenderButton::OnEnable() {
+  if (!button) button = Ref<Button>(GetComponent<Button>());
+  Ref<SurrenderButton> self(this);
+  if (auto* b = button.get())
+    b->onClick.Add(this, [self] {
+      if (self) self->Press();
+    });
+}
+
+void SurrenderButton::OnDisable() {
+  if (auto* b = button.get()) b->onClick.Remove(this);
+}
+
+}  // namespace qv

@@ -1,0 +1,42 @@
+// The scene "Loading": every scene change passes here (SceneChanger). It reloads the player record,
+// checks the server and shows the next scene (battle/SceneLoading.h).
+#include "battle/SceneLoading.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/UiFactory.h"
+#include "scenes/Scenes.h"
+
+namespace qv {
+namespace {
+
+const char* kTips[] = {
+    "Merging a block keeps the hero of the block nearer the wall.",
+    "A stuck board can sacrifice its highest block for energy.",
+    "Every fifth wave brings a boss carrying one of the other side's heroes.",
+    "Three heroes of a group give a half synergy; six a full one.",
+};
+
+}  // namespace
+
+void BuildLoadingScene() {
+  EnsureBattleManagers();
+  GameObject* camObj = World::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  camObj->AddComponent<Camera>()->backgroundColor = Color::FromRGBA8(24, 28, 44);
+  GameObject* canvas = ui::CreateCanvas("Loading Canvas");
+  auto* title = ui::CreateLabel(canvas, "<b>QUORVANE</b>", 72, Color::FromRGBA8(255, 220, 120));
+  RectOf(title->gameObject())->Place({0.5f, 0.5f}, {0, 200}, {640, 120});
+  auto* progress = ui::CreateLabel(canvas, "Loading", 34);
+  RectOf(progress->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {500, 60});
+  static int tip = 0;
+  auto* tipLabel = ui::CreateLabel(canvas, kTips[tip++ % 4], 26, Color::FromRGBA8(200, 200, 220));
+  RectOf(tipLabel->gameObject())->Place({0.5f, 0}, {0, 160}, {620, 120});
+  GameObject* loader = World::Create("SceneLoading");
+  loader->SetActive(false);
+  auto* l = loader->AddComponent<SceneLoading>();
+  l->tipText = Ref<Label>(tipLabel);
+  l->progressText = Ref<Label>(progress);
+  loader->SetActive(true);
+}
+
+}  // namespace qv
