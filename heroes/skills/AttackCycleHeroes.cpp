@@ -159,10 +159,10 @@ void General::OnCloned(const CloneMap& map) {
 void General::FixedUpdate() {
   if (atkSpeed == 0) return;
   if (startTimeAttack <= 0) {
-    // A new target is chosen only when the old one is gone: a waiting boss then goes first. Each boss is
-    // taken once; bosses that died before any General fired are passed over.
-    if (!EnemyAlive(Target.get()) && heroesManager) {
-      Target = FindFrontEnemy();
+    // A waiting boss goes before the kept target: each boss is taken once, by the first General to fire
+    // after it arrived. Bosses that died before any General fired are passed over.
+    if (!EnemyAlive(Target.get())) Target = FindFrontEnemy();
+    if (heroesManager) {
       auto& queue = heroesManager->bossQueue;
       while (!queue.empty()) {
         Ref<Enemy> boss = queue.front();
@@ -447,7 +447,12 @@ void Vigilante::OnEnable() {
 
 void Vigilante::FixedUpdate() {
   if (!UseSkill()) {
+    // Silenced: plain shots. The plain cycle hands the skill value to the projectile, and on a
+    // VigilanteBullet any value above 0 is the first-shot bonus, so it would land on every shot.
+    const float kept = skillValue;
+    skillValue = 0;
     AttackCycle();
+    skillValue = kept;
     return;
   }
   if (atkSpeed == 0) return;

@@ -49,8 +49,12 @@ void CarpenterBullet::OnContact(Collider2D* other) {
   const int roll = SkillRoll();
   Enemy* target = BulletTarget.get();
   if (skillValue > static_cast<float>(roll) && EnemyAlive(target) && Obstacle) {
-    // The obstacle lies in the target's own lane, so it goes into that lane's effect container.
-    GameObject* pool = target->heroesManager ? target->heroesManager->FXPool.get() : nullptr;
+    // Obstacles of both sides are kept in the player board's effect container (placed at the target's
+    // world position, so they block the right lane); the target's own lane serves when there is no
+    // player board.
+    HeroesManager* keeper = BoardOf(true);
+    if (!keeper) keeper = target->heroesManager;
+    GameObject* pool = keeper ? keeper->FXPool.get() : nullptr;
     if (pool) {
       const float degrees = static_cast<float>(target->idxMovePaths - 1) * 90.0f;
       if (GameObject* o = World::Instantiate(Obstacle, target->Position(), pool)) {

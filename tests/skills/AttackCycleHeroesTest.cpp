@@ -89,17 +89,46 @@ TEST(General, TakesEachQueuedBossOnceAndStrikesItDirectly) {
   EXPECT_TRUE(Shots(b, true).empty());
   EXPECT_EQ(b.Board(true)->bossQueue.size(), 1u);
 
-  Ready(g);
-  b.Step();
-  EXPECT_EQ(g->Target.get(), boss1) << "the living target is kept; the second boss waits";
-  EXPECT_EQ(b.Board(true)->bossQueue.size(), 1u);
-
-  boss1->Death(true);
-  b.Step();
+  // The queue goes before the kept target: the second boss is taken at the next shot, once.
+  const float hp2 = boss2->hp;
   Ready(g);
   b.Step();
   EXPECT_EQ(g->Target.get(), boss2);
+  EXPECT_EQ(boss2->hp, hp2 - 2 * g->dmg);
   EXPECT_TRUE(b.Board(true)->bossQueue.empty());
+  EXPECT_EQ(boss1->hp, hp1 - 2 * g->dmg);
+
+  Ready(g);
+  b.Step();
+  EXPECT_EQ(g->Target.get(), boss2) << "with the queue empty the living target is kept";
+}
+
+TEST(General, ABossArrivingWhileAnotherTargetLivesIsTakenAtTheNextShot) {
+  for (bool bossDiesFirst : {false, true}) {
+    SkillBattle b;
+    General* g = dynamic_cast<General*>(b.Place(true, 0, 0, b.Def("General", 1, 100)));
+    Enemy* common = b.Spawn(true, {-6.1f, 0, 0});
+    common->hp = common->defaultHp = 1e6f;
+    Ready(g);
+    b.Step();
+    EXPECT_EQ(g->Target.get(), common);
+    EXPECT_EQ(Shots(b, true).size(), 1u);
+    Enemy* boss = b.Spawn(true, {-6.1f, 3, 0}, EnemyType::boss);
+    const float bossHp = boss->hp;
+    if (bossDiesFirst) boss->Death(true);
+    b.Step();
+    Ready(g);
+    b.Step();
+    EXPECT_TRUE(b.Board(true)->bossQueue.empty());
+    if (bossDiesFirst) {
+      EXPECT_EQ(g->Target.get(), common) << "a boss that died in the queue is passed over";
+      EXPECT_EQ(Shots(b, true).size(), 2u);
+    } else {
+      EXPECT_EQ(g->Target.get(), boss);
+      EXPECT_EQ(boss->hp, bossHp - 2 * g->dmg);
+      EXPECT_EQ(Shots(b, true).size(), 1u) << "the boss is struck, not shot";
+    }
+  }
 }
 
 TEST(Lord, RaisesItsBlockAfterTwiceLog2Kills) {
@@ -113,7 +142,9 @@ TEST(Lord, RaisesItsBlockAfterTwiceLog2Kills) {
     Ready(lord);
     b.Step();
     ASSERT_TRUE(!e || e->bDead) << "kill " << kill;
-    if (kill < 6) EXPECT_EQ(lord->killCnt, kill);
+    if (kill < 6) {
+      EXPECT_EQ(lord->killCnt, kill);
+    }
   }
   EXPECT_EQ(b.Board(true)->BlockAt(0, 0)->BlockNumber(), 16);
   EXPECT_EQ(lord->killCnt, 0);
@@ -219,20 +250,51 @@ TEST(Vanguard, SpeedFromHeroesAndTheDifficultyFactorUntilTheFirstShot) {
 }
 
 TEST(Vigilante, OnlyTheFirstShotAtANewTargetCarriesTheBonus) {
-  SkillBattle b;
-  Hero* v = b.Place(true, 0, 0, b.Def("Vigilante", 1, 100));
-  Enemy* e = b.Spawn(true, {-6.1f, 0, 0});
-  e->hp = e->defaultHp = 1e6f;
-  std::vector<float> powers;
-  for (int i = 0; i < 3; ++i) {
-    Ready(v);
-    b.Step();
-    for (::qv::Bullet* s : Shots(b, true)) {
-      powers.push_back(s->skillValue);
-      World::DestroyImmediate(s->gameObject());
+  // Silenced, every shot is a plain one: the first-shot bonus is a skill too.
+  for (bool skills : {true, false}) {
+    SkillBattle b;
+    Hero* v = b.Place(true, 0, 0, b.Def("Vigilante", 1, 100));
+    Enemy* e = b.Spawn(true, {-6.1f, 0, 0});
+    e->hp = e->defaultHp = 1e6f;
+    b.Board(true)->useSkill = skills;
+    std::vector<float> powers;
+    for (int i = 0; i < 3; ++i) {
+      Ready(v);
+      b.Step();
+      for (::qv::Bullet* s : Shots(b, true)) {
+        powers.push_back(s->skillValue);
+        if (i == 0) s->OnContact(e->GetComponent<Collider2D>());
+        World::DestroyImmediate(s->gameObject());
+      }
+    }
+    EXPECT_EQ(powers, skills ? (std::vector<float>{100, 0, 0}) : (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(e->hp, 1e6f - (skills ? 2 : 1) * v->dmg) << (skills ? "skills on" : "silenced");
+    EXPECT_EQ(v->skillValue, 100) << "the skill value is back after the plain shot";
+  }
+}
+
+// The skill acts on both sides; only the player's side hears it.
+TEST(AttackCycles, SkillSoundsPlayOnlyOnThePlayersSide) {
+  for (const char* cls : {"Bugler", "Lord", "Swordsman"}) {
+    for (bool player : {true, false}) {
+      SkillBattle b;
+      const bool bugler = std::string(cls) == "Bugler";
+      Hero* h = b.Place(player, 0, 0, b.Def(cls, 1, bugler ? 1 : 0));
+      Enemy* e = b.Spawn(player, {-6.1f, 0, 0});
+      e->hp = e->defaultHp = 1e6f;
+      const int energy = b.Board(player)->nEnergy;
+      Ready(h);
+      b.Step();
+      const std::string where = std::string(cls) + (player ? " player" : " opponent");
+      if (bugler) {
+        EXPECT_EQ(b.Board(player)->nEnergy, energy + 1) << where;
+      } else {
+        EXPECT_LT(e->hp, 1e6f) << where << ": struck or slashed at once";
+      }
+      EXPECT_EQ(std::count(b.sounds.begin(), b.sounds.end(), "Skill-" + std::string(cls)), player ? 1 : 0)
+          << where;
     }
   }
-  EXPECT_EQ(powers, (std::vector<float>{100, 0, 0}));
 }
 
 // While a boss silences the board these classes fire the plain way: at the front enemy, with the timer
@@ -308,21 +370,32 @@ TEST(Patrol, SpotCheckSendsTheEnemyBackUnlessItDiesFirst) {
   }
 }
 
+// Obstacles of both sides are kept in the player board's effect container and hold the target's lane.
 TEST(Carpenter, ObstacleStopsTheEnemyForItsLifetime) {
-  SkillBattle b({.enemySpeed = 2});
-  Carpenter* c = dynamic_cast<Carpenter*>(b.Place(true, 0, 0, b.Def("Carpenter", 1, 100, 100)));
-  Enemy* e = b.Spawn(true, {-6.1f, 0, 0});
-  e->hp = e->defaultHp = 1e6f;
-  auto* shot = c->PrepareShot<CarpenterBullet>(e, 10, 100);
-  shot->heroLv = 1;
-  shot->OnContact(e->GetComponent<Collider2D>());
-  b.Step(2);
-  EXPECT_FALSE(e->bMove);
-  const Vector3 held = e->Position();
-  b.Seconds(0.5f);
-  EXPECT_EQ(e->Position(), held);
-  b.Seconds(0.6f);
-  EXPECT_TRUE(e->bMove) << "the obstacle is gone after one second";
+  struct Case {
+    bool player;
+    int heroLv;
+    float lifetime;
+  };
+  for (const Case& k : {Case{true, 1, 1.0f}, Case{false, 1, 1.0f}, Case{true, 11, 2.0f}}) {
+    SkillBattle b({.enemySpeed = 2});
+    Carpenter* c = dynamic_cast<Carpenter*>(b.Place(k.player, 0, 0, b.Def("Carpenter", 1, 100, 100)));
+    c->atkSpeed = 0;  // its own shots would drop more obstacles
+    Enemy* e = b.Spawn(k.player, {-6.1f, 0, 0});
+    e->hp = e->defaultHp = 1e6f;
+    auto* shot = c->PrepareShot<CarpenterBullet>(e, 10, 100);
+    shot->heroLv = k.heroLv;
+    shot->OnContact(e->GetComponent<Collider2D>());
+    EXPECT_EQ(b.CountFX(true, "Obstacle"), 1) << (k.player ? "player" : "opponent");
+    EXPECT_EQ(b.CountFX(false, "Obstacle"), 0);
+    b.Step(2);
+    EXPECT_FALSE(e->bMove);
+    const Vector3 held = e->Position();
+    b.Seconds(k.lifetime - 0.5f);
+    EXPECT_EQ(e->Position(), held);
+    b.Seconds(0.6f);
+    EXPECT_TRUE(e->bMove) << "the obstacle is gone after " << k.lifetime << " s";
+  }
 }
 
 TEST(Grizzly, BlastWoundsEveryEnemyItReaches) {
