@@ -121,8 +121,16 @@ namespace {
 template <class Fn>
 void ForEachEnemyIn(const GameObject* pool, Fn&& fn) {
   if (!pool) return;
-  for (Enemy* e : Enemy::Active())
+  const std::vector<Enemy*>& active = Enemy::Active();
+  const size_t n = active.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Enemies and their objects lie all over the heap; the scan is bound by fetching them, so ask for
+    // them a few places ahead.
+    if (i + 8 < n) __builtin_prefetch(active[i + 8]);
+    if (i + 4 < n) __builtin_prefetch(active[i + 4]->gameObject());
+    Enemy* e = active[i];
     if (e->gameObject()->parent() == pool && !e->bDead && !e->gameObject()->IsDestroyPending()) fn(e);
+  }
 }
 
 }  // namespace

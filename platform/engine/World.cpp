@@ -313,14 +313,15 @@ static void RemoveNow(GameObject* obj) {
   if (!obj) return;
   obj->MarkDestroyPending();
   // Deactivate first so OnDisable runs and lists forget the components.
+  std::vector<GameObject*> all;
   if (obj->activeInHierarchy()) {
-    std::vector<GameObject*> all;
     CollectSubtree(obj, all);
     for (auto* g : all)
       for (auto& c : g->components())
         if (c->enabledCalled_) World::ComponentEnabledChanged(c.get(), false);
   }
-  std::vector<GameObject*> all;
+  // The hooks may have changed the subtree: collect it again (into the same buffer).
+  all.clear();
   CollectSubtree(obj, all);
   for (auto* g : all) {
     g->MarkDestroyPending();

@@ -206,6 +206,8 @@ struct Item {
   Vector2 center;
   float radius;  // < 0: a box, with its extent in b
   int layer;
+  std::int32_t x0, y0, x1, y1;  // cells covered
+  bool gridded;
 };
 
 // World bounds exactly as WorldBounds() computes them, with one walk up the transform chain for the two
@@ -260,13 +262,13 @@ void Physics2D::Step() {
   // holds the lower-left corner of the overlap of their bounds. Colliders whose layer touches none of the
   // layers present are left out. Shapes are read from the transforms once per step; pair tests use these
   // copies.
-  static thread_local std::vector<Item> items;
+  static std::vector<Item> items;
   struct Entry {
     std::uint32_t cell, item;
     std::uint8_t layer;
   };
-  static thread_local std::vector<Entry> entries, byLayer, sorted;
-  static thread_local std::vector<std::uint32_t> huge, bucketStart, fill;
+  static std::vector<Entry> entries, sorted;
+  static std::vector<std::uint32_t> huge, bucketStart, fill, order;
   items.clear();
   entries.clear();
   huge.clear();
@@ -279,52 +281,60 @@ void Physics2D::Step() {
     if (i + 4 < nc && s.colliders[i + 4]) __builtin_prefetch(s.colliders[i + 4]->gameObject());
     Collider2D* c = s.colliders[i];
     if (!c || c->gameObject()->IsDestroyPending()) continue;
-    Item it{{}, c, c->gameObject(), {}, -1.f, c->Layer() & 31};
+    Item it{{}, c, c->gameObject(), {}, -1.f, c->Layer() & 31, 0, 0, 0, 0, false};
     ShapeOf(c, it);
     present |= 1u << it.layer;
     items.push_back(it);
   }
   // floor(v / kCell) clamped to +-32000: clamping first gives the same cell, and inside that range a
-  // truncation corrected downwards is the floor.
+  // truncation corrected downwards is the floor. (Halving is exact, so it is a product.)
   auto cellOf = [](float v) {
-    const float q = std::clamp(v / kCell, -32000.f, 32000.f);
+    const float q = std::clamp(v * (1 / kCell), -32000.f, 32000.f);
     const std::int32_t t = static_cast<std::int32_t>(q);
-    return static_cast<float>(t) > q ? t - 1 : t;
+    return t - (static_cast<float>(t) > q ? 1 : 0);
   };
   auto pack = [](std::int32_t x, std::int32_t y) {
     return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) | static_cast<std::uint16_t>(y);
   };
+  // Cell ranges once per item; the gridded items are taken layer by layer (each in item order), so the
+  // entries come out grouped by layer and one stable counting pass by bucket keeps that grouping: inside
+  // a bucket whole runs of layers that ignore each other are skipped at once.
+  std::uint32_t layerCount[Physics2D::kMaxLayers + 1] = {};
   for (std::uint32_t i = 0; i < items.size() && i < (1u << 24); ++i) {
-    if ((~s.ignore[items[i].layer] & present) == 0) continue;  // can touch nothing here
-    const Bounds2D& b = items[i].b;
-    std::int32_t x0 = cellOf(b.minX), x1 = cellOf(b.maxX), y0 = cellOf(b.minY), y1 = cellOf(b.maxY);
+    Item& it = items[i];
+    it.gridded = false;
+    if ((~s.ignore[it.layer] & present) == 0) continue;  // can touch nothing here
+    it.x0 = cellOf(it.b.minX), it.x1 = cellOf(it.b.maxX), it.y0 = cellOf(it.b.minY), it.y1 = cellOf(it.b.maxY);
     // A huge collider is kept apart and tested against everything.
-    if (x1 - x0 > 64 || y1 - y0 > 64) {
+    if (it.x1 - it.x0 > 64 || it.y1 - it.y0 > 64) {
       huge.push_back(i);
       continue;
     }
-    for (auto y = y0; y <= y1; ++y)
-      for (auto x = x0; x <= x1; ++x) entries.push_back({pack(x, y), i, static_cast<std::uint8_t>(items[i].layer)});
+    it.gridded = true;
+    ++layerCount[it.layer + 1];
   }
-  // Two stable counting passes, by layer and then by bucket: inside a bucket the entries run layer by
-  // layer (each in item order), so whole runs of layers that ignore each other are skipped at once.
+  for (int l = 0; l < Physics2D::kMaxLayers; ++l) layerCount[l + 1] += layerCount[l];
+  order.resize(layerCount[Physics2D::kMaxLayers]);
+  for (std::uint32_t i = 0; i < items.size() && i < (1u << 24); ++i)
+    if (items[i].gridded) order[layerCount[items[i].layer]++] = i;
+  for (std::uint32_t i : order) {
+    const Item& it = items[i];
+    const auto layer = static_cast<std::uint8_t>(it.layer);
+    for (auto y = it.y0; y <= it.y1; ++y)
+      for (auto x = it.x0; x <= it.x1; ++x) entries.push_back({pack(x, y), i, layer});
+  }
   unsigned bits = 4;
   while ((1u << bits) < entries.size()) ++bits;
   const std::uint32_t nb = 1u << bits;
   auto bucketOf = [bits](std::uint32_t cell) { return (cell * 0x9E3779B1u) >> (32 - bits); };
-  std::uint32_t layerStart[Physics2D::kMaxLayers + 1] = {};
-  for (const Entry& e : entries) ++layerStart[e.layer + 1];
-  for (int l = 0; l < Physics2D::kMaxLayers; ++l) layerStart[l + 1] += layerStart[l];
-  byLayer.resize(entries.size());
-  for (const Entry& e : entries) byLayer[layerStart[e.layer]++] = e;
   bucketStart.assign(nb + 1, 0);
-  for (const Entry& e : byLayer) ++bucketStart[bucketOf(e.cell) + 1];
+  for (const Entry& e : entries) ++bucketStart[bucketOf(e.cell) + 1];
   for (std::uint32_t k = 0; k < nb; ++k) bucketStart[k + 1] += bucketStart[k];
   sorted.resize(entries.size());
   fill.assign(bucketStart.begin(), bucketStart.end() - 1);
-  for (const Entry& e : byLayer) sorted[fill[bucketOf(e.cell)]++] = e;
+  for (const Entry& e : entries) sorted[fill[bucketOf(e.cell)]++] = e;
 
-  static thread_local std::vector<std::uint64_t> now;
+  static std::vector<std::uint64_t> now;
   now.clear();
   auto test = [&](const Item& a, const Item& b) {
     if (b.b.minX > a.b.maxX || a.b.minX > b.b.maxX || b.b.minY > a.b.maxY || a.b.minY > b.b.maxY) return;
@@ -360,10 +370,9 @@ void Physics2D::Step() {
             const Entry& B = sorted[eb];
             if (B.cell != A.cell) continue;
             const Item& b = items[B.item];
-            // Overlapping bounds share exactly one lower-left corner cell; the other shared cells skip
-            // the pair.
-            if (pack(cellOf(std::max(a.b.minX, b.b.minX)), cellOf(std::max(a.b.minY, b.b.minY))) != A.cell)
-              continue;
+            // Overlapping bounds share exactly one lower-left corner cell (the cell of the larger minimum,
+            // as the cell grows with the coordinate); the other shared cells skip the pair.
+            if (pack(std::max(a.x0, b.x0), std::max(a.y0, b.y0)) != A.cell) continue;
             test(a, b);
           }
         }
