@@ -151,9 +151,17 @@ Enemy* Hero::FindFrontEnemy() const {
   int lowest = 9999;
   Enemy* kept = nullptr;
   float keptCos = 1;
-  ForEachEnemyIn(pool, [&](Enemy* e) {
+  if (!pool) return nullptr;
+  // The same walk as ForEachEnemyIn, with the wave looked at first: a newer wave than the oldest so far
+  // is passed over without fetching its object.
+  const std::vector<Enemy*>& active = Enemy::Active();
+  const size_t n = active.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(&active[i + 8]->wave);
+    Enemy* e = active[i];
     const int wave = e->Wave();
-    if (wave > lowest) return;
+    if (wave > lowest) continue;
+    if (e->gameObject()->parent() != pool || e->bDead || e->gameObject()->IsDestroyPending()) continue;
     if (wave < lowest) {
       lowest = wave;
       kept = nullptr;
@@ -163,13 +171,13 @@ Enemy* Hero::FindFrontEnemy() const {
     const Vector3 local = root ? root->transform.InverseTransformPoint(world) : world;
     const Vector3 v = local - kBearingPoint;
     const float m = v.Magnitude();
-    if (!(m > 1e-6f)) return;  // at the bearing point itself: angle 0
+    if (!(m > 1e-6f)) continue;  // at the bearing point itself: angle 0
     const float c = -v.x / m;
     if (c < keptCos) {
       keptCos = c;
       kept = e;
     }
-  });
+  }
   return kept;
 }
 

@@ -182,8 +182,10 @@ void Statesman::BecomeLegend() {
     Log::Error("Statesman: no legendary record to become; it stays as it is");
     return;
   }
-  skillData->CopyFrom(*legend);
-  skillData->SetLevel(heroData ? heroData->level : 1);
+  auto record = std::make_shared<HeroData>();
+  record->CopyFrom(*legend);
+  record->SetLevel(heroData ? heroData->level : 1);
+  skillData = record;
   NumBlock* block = numBlock;
   block->Hero.reset();
   if (!PlaceHeroWithData(block, skillData, gameObject()->parent())) {

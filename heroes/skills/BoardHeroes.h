@@ -71,8 +71,9 @@ class Spokesman : public Hero {
 class Statesman : public Hero {
  public:
   QV_CLONEABLE(Statesman)
-  // The legend's definition, shared by every copy of one Statesman template and overwritten by each
-  // transformation.
+  // The definition of the legend this Statesman became. Every transformation makes a record of its own:
+  // a record shared through the template would turn earlier legends (of either board) into the latest
+  // one's hero and level.
   std::shared_ptr<HeroData> skillData = std::make_shared<HeroData>();
   std::string SkillAudioFX;
   void UpdateHero(int newNumber) override;

@@ -91,8 +91,10 @@ void Engineer::SpawnTurret(int x, int y) {
     Log::Error("Engineer: the catalogue holds no turret record; no turret is built");
     return;
   }
-  turretData->CopyFrom(*turret);
-  turretData->SetLevel(heroData ? heroData->level : 1);
+  auto record = std::make_shared<HeroData>();
+  record->CopyFrom(*turret);
+  record->SetLevel(heroData ? heroData->level : 1);
+  turretData = record;
   Hero* t = PlaceHeroWithData(block, turretData);
   if (!t) return;
   t->SetDamage(static_cast<float>(block->BlockNumber()));

@@ -32,8 +32,9 @@ class Alchemist : public Hero {
 class Engineer : public Hero {
  public:
   QV_CLONEABLE(Engineer)
-  // The turret definition, shared by every copy of one Engineer template and overwritten before each
-  // turret (so all its turrets share the latest one).
+  // The definition of the latest turret this Engineer built. Every turret gets a record of its own: one
+  // template serves the Engineers of both boards, and a shared record would hand a turret the level of
+  // whichever Engineer (on either side) built last.
   std::shared_ptr<HeroData> turretData = std::make_shared<HeroData>();
   GameObject* SkillTargetFX = nullptr;
   float skillCooltime = 0;

@@ -199,6 +199,29 @@ Collider2D* LiveById(std::uint32_t id) {
   return s.colliders[at];
 }
 
+// The collider in `slot` when it is still the live one with this id (the usual case within one step),
+// else the id lookup.
+Collider2D* LiveAt(int slot, std::uint32_t id) {
+  auto& s = P();
+  if (slot >= 0 && static_cast<size_t>(slot) < s.colliders.size()) {
+    Collider2D* c = s.colliders[static_cast<size_t>(slot)];
+    if (c && c->id_ == id) return c;
+  }
+  return LiveById(id);
+}
+
+// A pair found this step: its key and where its two colliders sit (low id first).
+struct Found {
+  std::uint64_t key;
+  int slotLow, slotHigh;
+};
+struct ByKey {
+  static std::uint64_t K(const Found& f) { return f.key; }
+  static std::uint64_t K(std::uint64_t k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const { return K(a) < K(b); }
+};
+
 struct Item {
   Bounds2D b;
   Collider2D* c;
@@ -262,13 +285,13 @@ void Physics2D::Step() {
   // holds the lower-left corner of the overlap of their bounds. Colliders whose layer touches none of the
   // layers present are left out. Shapes are read from the transforms once per step; pair tests use these
   // copies.
-  static std::vector<Item> items;
+  static thread_local std::vector<Item> items;
   struct Entry {
     std::uint32_t cell, item;
     std::uint8_t layer;
   };
-  static std::vector<Entry> entries, sorted;
-  static std::vector<std::uint32_t> huge, bucketStart, fill, order;
+  static thread_local std::vector<Entry> entries, sorted;
+  static thread_local std::vector<std::uint32_t> huge, bucketStart, fill, order;
   items.clear();
   entries.clear();
   huge.clear();
@@ -334,7 +357,7 @@ void Physics2D::Step() {
   fill.assign(bucketStart.begin(), bucketStart.end() - 1);
   for (const Entry& e : entries) sorted[fill[bucketOf(e.cell)]++] = e;
 
-  static std::vector<std::uint64_t> now;
+  static thread_local std::vector<Found> now;
   now.clear();
   auto test = [&](const Item& a, const Item& b) {
     if (b.b.minX > a.b.maxX || a.b.minX > b.b.maxX || b.b.minY > a.b.maxY || a.b.minY > b.b.maxY) return;
@@ -347,7 +370,8 @@ void Physics2D::Step() {
     } else if (b.radius >= 0) {
       if (!CircleBox(b.center, b.radius, a.b)) return;
     }  // two boxes: the bounds test above was exact
-    now.push_back(PairKey(a.c->id_, b.c->id_));
+    if (a.c->id_ < b.c->id_) now.push_back({PairKey(a.c->id_, b.c->id_), a.c->slot_, b.c->slot_});
+    else now.push_back({PairKey(a.c->id_, b.c->id_), b.c->slot_, a.c->slot_});
   };
   auto runEnd = [&](std::uint32_t from, std::uint32_t end) {
     const std::uint8_t layer = sorted[from].layer;
@@ -384,14 +408,19 @@ void Physics2D::Step() {
     for (std::uint32_t k = 0; k < items.size(); ++k)
       if (k != h && !((s.ignore[a.layer] >> items[k].layer) & 1u)) test(a, items[k]);
   }
-  std::sort(now.begin(), now.end());
-  now.erase(std::unique(now.begin(), now.end()), now.end());
+  std::sort(now.begin(), now.end(), ByKey());
+  now.erase(std::unique(now.begin(), now.end(), [](const Found& a, const Found& b) { return a.key == b.key; }),
+            now.end());
 
   // Differences against the previous step: entered pairs and left pairs.
-  std::vector<std::uint64_t> entered, left;
-  std::set_difference(now.begin(), now.end(), s.contacts.begin(), s.contacts.end(), std::back_inserter(entered));
-  std::set_difference(s.contacts.begin(), s.contacts.end(), now.begin(), now.end(), std::back_inserter(left));
-  s.contacts.assign(now.begin(), now.end());
+  std::vector<Found> entered;
+  std::vector<std::uint64_t> left;
+  std::set_difference(now.begin(), now.end(), s.contacts.begin(), s.contacts.end(), std::back_inserter(entered),
+                      ByKey());
+  std::set_difference(s.contacts.begin(), s.contacts.end(), now.begin(), now.end(), std::back_inserter(left),
+                      ByKey());
+  s.contacts.resize(now.size());
+  for (size_t i = 0; i < now.size(); ++i) s.contacts[i] = now[i].key;
 
   for (auto k : left) {
     Collider2D* a = LiveById(static_cast<std::uint32_t>(k >> 32));
@@ -402,16 +431,16 @@ void Physics2D::Step() {
     Notify(a, b, 1);
     if (ra && rb && LiveById(idB) == b) Notify(b, a, 1);
   }
-  for (auto k : entered) {
-    const std::uint32_t idA = static_cast<std::uint32_t>(k >> 32), idB = static_cast<std::uint32_t>(k);
-    Collider2D* a = LiveById(idA);
-    Collider2D* b = LiveById(idB);
+  for (const Found& f : entered) {
+    const std::uint32_t idA = static_cast<std::uint32_t>(f.key >> 32), idB = static_cast<std::uint32_t>(f.key);
+    Collider2D* a = LiveAt(f.slotLow, idA);
+    Collider2D* b = LiveAt(f.slotHigh, idB);
     if (!a || !b) continue;
     int kind = (a->isTrigger || b->isTrigger) ? 0 : 2;
     Ref<Collider2D> ra(a), rb(b);
     Notify(a, b, kind);
     // The first callback may have disabled or removed either side.
-    if (ra && rb && LiveById(idA) == a && LiveById(idB) == b) Notify(b, a, kind);
+    if (ra && rb && LiveAt(f.slotLow, idA) == a && LiveAt(f.slotHigh, idB) == b) Notify(b, a, kind);
   }
 }
 

@@ -1,6 +1,7 @@
 // Heroes that change the boards' numbers and blocks or reach across to the other side.
 #include "battle/BoardController.h"
 #include "heroes/skills/BoardHeroes.h"
+#include "heroes/skills/EnemyControlHeroes.h"
 #include "tests/skills/SkillTestSupport.h"
 
 namespace qv {
@@ -24,6 +25,28 @@ TEST(Statesman, BecomesARandomLegendAtItsOwnLevel) {
   EXPECT_EQ(legend->heroData->level, 5);
   EXPECT_EQ(b.catalogue->Get(LegendPosition(1))->level, 1) << "the catalogue record is left alone";
   EXPECT_EQ(legend->dmg, 14 + 5 - 1);
+}
+
+TEST(Statesman, EachLegendKeepsItsOwnDefinition) {
+  SkillBattle b;
+  int group = 1;
+  SkillHooks::Get().pickLegend = [&group] { return LegendPosition(group); };
+  b.Merge(b.Place(true, 0, 0, b.Def("Statesman", 5, 16), 8));
+  b.Step();
+  auto* first = dynamic_cast<Hero*>(b.Board(true)->BlockAt(0, 0)->Hero.get());
+  ASSERT_NE(first, nullptr);
+  group = 4;
+  b.Merge(b.Place(false, 0, 0, b.Def("Statesman", 9, 16), 8));  // the same template, the other board
+  b.Step();
+  EXPECT_EQ(first->heroData->index, LegendPosition(1));
+  EXPECT_EQ(first->heroData->level, 5);
+  const int dmg = first->dmg;
+  first->numBlock->SetNumber(2);  // damage from its own definition, not the later legend's
+  EXPECT_EQ(first->dmg, dmg);
+  auto* second = dynamic_cast<Hero*>(b.Board(false)->BlockAt(0, 0)->Hero.get());
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->heroData->index, LegendPosition(4));
+  EXPECT_EQ(second->heroData->level, 9);
 }
 
 TEST(Statesman, BelowItsNumberItOnlyGrows) {
@@ -177,6 +200,37 @@ TEST(Spy, StopsTheOpposingPlainHeroesForItsSeconds) {
   EXPECT_EQ(plain->attackRatio, 0.0f);
   b.Seconds(0.2f);
   EXPECT_EQ(plain->attackRatio, 1.0f);
+}
+
+TEST(BoardSkills, SilenceStopsEveryBoardAndEnemySkillButTheHeroStillGrows) {
+  for (const char* cls : {"Architect", "Diplomat", "Pioneer", "Revolutionary", "Spokesman", "Controller", "Spy",
+                          "Sniper", "Conqueror", "Assassin", "Captain", "Doctor", "Solicitor", "Navigator",
+                          "FortuneTeller", "Tactician"}) {
+    SkillBattle b;
+    b.Board(true, ". . . ./. . . ./. . . ./. . 64 .");
+    Hero* h = b.Place(true, 0, 0, b.Def(cls, 11, 4, 100), 8);
+    Ref<Hero> ownOn2(b.Place(true, 1, 0, b.Def("Vanilla"), 2));
+    Ref<Hero> theirsOn4(b.Place(false, 0, 0, b.Def("Vanilla"), 4));
+    std::vector<Ref<Enemy>> enemies{Ref<Enemy>(b.Spawn(true, {-6.1f, 0, 0})),
+                                    Ref<Enemy>(b.Spawn(true, {-6.1f, 1, 0}))};
+    h->atkSpeed = ownOn2->atkSpeed = 0;  // only a skill may touch the enemies
+    b.Board(true)->useSkill = false;
+    const int dmg = h->dmg;
+    b.Merge(h);
+    b.Seconds(1.2f);
+    EXPECT_EQ(h->dmg, static_cast<int>(dmg * 1.5f)) << cls;
+    EXPECT_FALSE(h->bDead) << cls;
+    EXPECT_EQ(b.Numbers(true), ". . . ./. . . ./. . . ./16 2 64 .") << cls;
+    EXPECT_EQ(b.Numbers(false), ". . . ./. . . ./. . . ./4 . . .") << cls;
+    EXPECT_TRUE(ownOn2) << cls;
+    EXPECT_TRUE(theirsOn4 && theirsOn4->attackRatio == 1.0f) << cls << ": alive and firing";
+    EXPECT_EQ(b.op.controller->boardControlled, 0) << cls;
+    EXPECT_TRUE(b.Enemies(false).empty()) << cls;
+    for (const Ref<Enemy>& e : enemies) {
+      EXPECT_TRUE(e && e->hp == 100 && !e->bStunned && !e->bWounded && !e->bSlowed) << cls;
+    }
+    EXPECT_TRUE(b.sounds.empty()) << cls;
+  }
 }
 
 TEST(BoardSkills, OpponentsHeroesReachThePlayersSide) {

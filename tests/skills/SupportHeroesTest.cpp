@@ -42,6 +42,25 @@ TEST(Engineer, BuildsOnTheFirstHeroLessBlockBelowHalfItsNumber) {
   EXPECT_NE(dynamic_cast<Turret*>(b.Board(true)->BlockAt(2, 0)->Hero.get()), nullptr);
 }
 
+TEST(Engineer, EveryTurretKeepsItsBuildersLevel) {
+  SkillBattle b;
+  b.Board(true, ". . . ./. . . ./. . . ./. 2 . .");
+  b.Board(false, ". . . ./. . . ./. . . ./. 2 2 .");
+  b.Place(true, 0, 0, b.Def("Engineer", 3, 0.5f), 16);
+  b.Seconds(0.6f);  // the player's turret first
+  b.Place(false, 0, 0, b.Def("Engineer", 9, 0.5f), 16);
+  b.Seconds(1.2f);  // then two turrets of the opponent's Engineer (the same template)
+  auto* mine = dynamic_cast<Turret*>(b.Board(true)->BlockAt(1, 0)->Hero.get());
+  auto* theirs = dynamic_cast<Turret*>(b.Board(false)->BlockAt(2, 0)->Hero.get());
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_EQ(mine->heroData->level, 3);
+  EXPECT_EQ(theirs->heroData->level, 9);
+  const int dmg = mine->dmg;
+  mine->numBlock->SetNumber(2);
+  EXPECT_EQ(mine->dmg, dmg) << "damage from its own level-3 record";
+}
+
 TEST(Engineer, OnABlockOfFourItNeedsABlockOfOneAndBuildsNothing) {
   SkillBattle b;
   b.Board(true, ". . . ./. . . ./. . . ./2 2 . .");
@@ -162,6 +181,27 @@ TEST(Knight, HalvingStopsAtTwoAndDeathBreaksTheShield) {
   k->Death();
   b.Step();
   EXPECT_FALSE(shield);
+}
+
+TEST(Knight, AbsorbedByAMergeItsShieldGoesAndTheCopyRaisesItsOwn) {
+  SkillBattle b;
+  b.Board(true)->PlaceBlock(0, 0, 8);  // no hero: the merge copies the Knight onto it
+  Knight* k = dynamic_cast<Knight*>(b.Place(true, 1, 0, b.Def("Knight", 1, 8), 4));
+  ASSERT_NE(k, nullptr);
+  b.Merge(k);  // 8: one charge
+  k->numBlock->SetNumberQuiet(4);
+  b.Merge(k);  // 8 again: two charges
+  Ref<KnightSkillTargetFX> old = k->ActivatedSkillFX;
+  ASSERT_EQ(old->shieldCnt, 2);
+  b.Board(true)->nEnergy = 5;
+  b.Board(true)->ToLeft();
+  b.Step(30);
+  EXPECT_FALSE(old) << "the absorbed Knight took its shield with it";
+  auto* copy = dynamic_cast<Knight*>(b.Board(true)->BlockAt(0, 0)->Hero.get());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(copy->ActivatedSkillFX);
+  EXPECT_EQ(copy->ActivatedSkillFX->shieldCnt, 1);
+  EXPECT_EQ(copy->ActivatedSkillFX->KnightActivator.get(), copy);
 }
 
 TEST(Musician, SpeedsUpEveryOtherHero) {
