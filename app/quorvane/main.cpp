@@ -6,7 +6,20 @@
 #include "platform/sdl/SdlApp.h"
 #include "scenes/Scenes.h"
 
+namespace {
+constexpr const char* kUsage =
+    "usage: quorvane [--scene NAME] [--screenshot FILE] [--frames N] [--width W] [--height H] [--version]\n"
+    "                [--battle ranked|exploration:N|mine[+auto]]\n"
+    "  --battle        a battle against a bot on the embedded store; +auto lets your board play itself\n"
+    "  --screenshot    render N frames without a display and write a PNG\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   qv::AppOptions options;
   std::string error;
   // --battle WHAT starts a battle from the start screen (until the menus exist).
@@ -18,8 +31,7 @@ int main(int argc, char** argv) {
   }
   if (!qv::ParseAppOptions(static_cast<int>(args.size()), args.data(), options, error) ||
       (!battle.empty() && !qv::RequestQuickBattle(battle, error))) {
-    std::fprintf(stderr, "quorvane: %s\nusage: quorvane [--scene NAME] [--screenshot FILE] [--frames N] "
-                         "[--width W] [--height H] [--version] [--battle ranked|exploration:N|mine[+auto]]\n", error.c_str());
+    std::fprintf(stderr, "quorvane: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
   if (options.version) {

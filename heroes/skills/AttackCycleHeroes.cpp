@@ -2,6 +2,7 @@
 #include "heroes/skills/AttackCycleHeroes.h"
 
 #include <bit>
+#include <utility>
 
 #include "battle/HeroesManager.h"
 #include "battle/NumBlock.h"
@@ -65,6 +66,38 @@ GameObject* AppearanceToggle(Hero& h, GameObject* current) {
   return fx;
 }
 
+// One fixed step of an own cycle: nothing while the speed is 0, `fire` once the timer is due, then the
+// timer falls by one fixed step times `rate`. `rate` is read after the shot, so a ratio the shot itself
+// changes already applies to this step.
+constexpr float kFullRate = 1.0f;
+
+template <class Fire>
+void OwnCycle(Hero& h, const float& rate, Fire&& fire) {
+  if (h.atkSpeed == 0) return;
+  if (h.startTimeAttack <= 0) fire();
+  h.startTimeAttack -= FixedStep() * rate;
+}
+
+template <class Fire>
+void OwnCycle(Hero& h, Fire&& fire) {
+  OwnCycle(h, kFullRate, std::forward<Fire>(fire));
+}
+
+// The same cycle for the classes whose skill goes silent with the board's: the base cycle meanwhile.
+template <class Fire>
+void SkillCycle(Hero& h, const float& rate, Fire&& fire) {
+  if (!h.UseSkill()) {
+    h.AttackCycle();
+    return;
+  }
+  OwnCycle(h, rate, std::forward<Fire>(fire));
+}
+
+template <class Fire>
+void SkillCycle(Hero& h, Fire&& fire) {
+  SkillCycle(h, kFullRate, std::forward<Fire>(fire));
+}
+
 }  // namespace
 
 // ---- Archer ----
@@ -108,12 +141,7 @@ void Bugler::OnEnable() {
 }
 
 void Bugler::FixedUpdate() {
-  if (!UseSkill()) {
-    AttackCycle();
-    return;
-  }
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  SkillCycle(*this, [&] {
     if (Enemy* t = KeptOrFront(*this)) {
       Shoot(t, ShotDamage(), skillValue);
       ++count;
@@ -125,19 +153,13 @@ void Bugler::FixedUpdate() {
       }
       Rearm(*this);
     }
-  }
-  startTimeAttack -= FixedStep();
+  });
 }
 
 // ---- Carpenter ----
 
 void Carpenter::FixedUpdate() {
-  if (!UseSkill()) {
-    AttackCycle();
-    return;
-  }
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  SkillCycle(*this, attackRatio, [&] {
     if (Enemy* t = KeptOrFront(*this)) {
       if (::qv::Bullet* b = PrepareShot(t, ShotDamage(), skillRate)) {
         if (auto* cb = dynamic_cast<CarpenterBullet*>(b)) cb->heroLv = heroData ? heroData->level : 1;
@@ -145,8 +167,7 @@ void Carpenter::FixedUpdate() {
       }
       Rearm(*this);
     }
-  }
-  startTimeAttack -= FixedStep() * attackRatio;
+  });
 }
 
 // ---- General ----
@@ -157,8 +178,7 @@ void General::OnCloned(const CloneMap& map) {
 }
 
 void General::FixedUpdate() {
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  OwnCycle(*this, [&] {
     // A waiting boss goes before the kept target: each boss is taken once, by the first General to fire
     // after it arrived. Bosses that died before any General fired are passed over.
     if (!EnemyAlive(Target.get())) Target = FindFrontEnemy();
@@ -183,8 +203,7 @@ void General::FixedUpdate() {
       }
       Rearm(*this);
     }
-  }
-  startTimeAttack -= FixedStep();
+  });
 }
 
 // ---- Grizzly ----
@@ -208,9 +227,9 @@ void Justice::OnCloned(const CloneMap& map) {
 }
 
 void Justice::FixedUpdate() {
-  if (atkSpeed == 0) return;
+  // Decided once per step: with skills off the default shot's timer is slowed by attackRatio.
   const bool skills = UseSkill();
-  if (startTimeAttack <= 0) {
+  OwnCycle(*this, skills ? kFullRate : attackRatio, [&] {
     if (skills) {
       if (Enemy* t = RandomEnemy(*this)) {
         Shoot(t, ShotDamage(), skillValue);
@@ -220,8 +239,7 @@ void Justice::FixedUpdate() {
       Shoot(t, ShotDamage(), skillRate, defaultBullet ? defaultBullet : Bullet);
       Rearm(*this);
     }
-  }
-  startTimeAttack -= skills ? FixedStep() : FixedStep() * attackRatio;
+  });
 }
 
 // ---- Lord ----
@@ -250,8 +268,8 @@ void Lord::ShowKills() {
 }
 
 void Lord::FixedUpdate() {
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  static constexpr float kHalfRate = 0.5f;  // the direct strikes come at half the usual rate
+  OwnCycle(*this, kHalfRate, [&] {
     if (Enemy* t = KeptOrFront(*this)) {
       SwitchOnFX(SkillFX);
       CreateFXAt(SkillTargetFX, t->Position(), Fx(*this));
@@ -271,8 +289,7 @@ void Lord::FixedUpdate() {
       }
       Rearm(*this);
     }
-  }
-  startTimeAttack -= 0.5f * FixedStep();
+  });
 }
 
 // ---- Patrol ----
@@ -283,12 +300,7 @@ void Patrol::OnCloned(const CloneMap& map) {
 }
 
 void Patrol::FixedUpdate() {
-  if (!UseSkill()) {
-    AttackCycle();
-    return;
-  }
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  SkillCycle(*this, [&] {
     if (!EnemyAlive(Target.get())) Target = FindFrontEnemy();
     const int roll = SkillRoll();
     if (skillRate > static_cast<float>(roll) && EnemyAlive(Target.get())) {
@@ -300,19 +312,13 @@ void Patrol::FixedUpdate() {
       Shoot(t, ShotDamage(), skillRate);
       Rearm(*this);
     }
-  }
-  startTimeAttack -= FixedStep();
+  });
 }
 
 // ---- Rifleman ----
 
 void Rifleman::FixedUpdate() {
-  if (!UseSkill()) {
-    AttackCycle();
-    return;
-  }
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  SkillCycle(*this, [&] {
     if (Enemy* t = KeptOrFront(*this)) {
       // The bonus shot is figured from the hero's own damage; the block's ratio does not apply to it.
       const float damage = (t->bSlowed || t->bStunned)
@@ -322,8 +328,7 @@ void Rifleman::FixedUpdate() {
       CreateFXUnder(SkillFX, gameObject());
       Rearm(*this);
     }
-  }
-  startTimeAttack -= FixedStep();
+  });
 }
 
 // ---- Swordsman ----
@@ -352,12 +357,7 @@ void Swordsman::Slash(Enemy* target) {
 }
 
 void Swordsman::FixedUpdate() {
-  if (!UseSkill()) {
-    AttackCycle();
-    return;
-  }
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  SkillCycle(*this, [&] {
     if (Enemy* t = KeptOrFront(*this)) {
       if (skillValue > static_cast<float>(attackCount)) {
         Shoot(t, ShotDamage(), skillValue);
@@ -367,8 +367,7 @@ void Swordsman::FixedUpdate() {
       }
       Rearm(*this);
     }
-  }
-  startTimeAttack -= FixedStep();
+  });
 }
 
 // ---- Turret ----
@@ -399,15 +398,13 @@ void Turret::UpdateHero(int newNumber) {
 }
 
 void Turret::FixedUpdate() {
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  OwnCycle(*this, [&] {
     if (Enemy* t = KeptOrFront(*this)) {
       const float factor = Random::Range(min, max);
       Shoot(t, factor * ShotDamage(), skillValue);
       Rearm(*this);
     }
-  }
-  startTimeAttack -= FixedStep();
+  });
 }
 
 // ---- Vanguard ----
@@ -423,8 +420,7 @@ void Vanguard::OnCloned(const CloneMap& map) {
 }
 
 void Vanguard::FixedUpdate() {
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  OwnCycle(*this, [&] {
     if (Enemy* t = KeptOrFront(*this)) {
       Shoot(t, ShotDamage(), skillValue);
       const int heroes = static_cast<int>(HeroesOf(heroesManager).size());
@@ -434,8 +430,7 @@ void Vanguard::FixedUpdate() {
       atkSpeed = base + skillValue * 0.01f * static_cast<float>(heroes);
       if (atkSpeed > 0) Rearm(*this);
     }
-  }
-  startTimeAttack -= FixedStep();
+  });
 }
 
 // ---- Vigilante ----
@@ -455,8 +450,7 @@ void Vigilante::FixedUpdate() {
     skillValue = kept;
     return;
   }
-  if (atkSpeed == 0) return;
-  if (startTimeAttack <= 0) {
+  OwnCycle(*this, [&] {
     bool chosen = false;
     Enemy* t = KeptOrClosest(*this, &chosen);
     if (chosen) firstAttack = true;
@@ -470,8 +464,7 @@ void Vigilante::FixedUpdate() {
       Shoot(t, ShotDamage(), power);
       Rearm(*this);
     }
-  }
-  startTimeAttack -= FixedStep();
+  });
 }
 
 }  // namespace qv

@@ -191,24 +191,26 @@ class GrizzlyBullet : public Bullet {
   void OnContact(Collider2D* other) override;
 };
 
-// Damage; then a roll under the parameter puts a judgement (JusticeJudge) on the enemy.
-class JusticeBullet : public Bullet {
+// A projectile carrying an effect template of its own, used where its skill lands.
+class SkillFXBullet : public Bullet {
  public:
-  QV_CLONEABLE(JusticeBullet)
   GameObject* BulletSkillFX = nullptr;
 
-  void OnContact(Collider2D* other) override;
   void OnCloned(const CloneMap& map) override;
 };
 
+// Damage; then a roll under the parameter puts a judgement (JusticeJudge) on the enemy.
+class JusticeBullet : public SkillFXBullet {
+ public:
+  QV_CLONEABLE(JusticeBullet)
+  void OnContact(Collider2D* other) override;
+};
+
 // Bonus damage on common enemies. No rule fires it; a template may still carry it.
-class LordBullet : public Bullet {
+class LordBullet : public SkillFXBullet {
  public:
   QV_CLONEABLE(LordBullet)
-  GameObject* BulletSkillFX = nullptr;
-
   void OnContact(Collider2D* other) override;
-  void OnCloned(const CloneMap& map) override;
 };
 
 // Bonus damage (critical) on stunned enemies.

@@ -83,7 +83,7 @@ void GrizzlyBullet::OnContact(Collider2D*) {
   Remove();
 }
 
-void JusticeBullet::OnCloned(const CloneMap& map) {
+void SkillFXBullet::OnCloned(const CloneMap& map) {
   Bullet::OnCloned(map);
   map.Remap(BulletSkillFX);
 }
@@ -101,11 +101,6 @@ void JusticeBullet::OnContact(Collider2D* other) {
     }
   }
   Remove();
-}
-
-void LordBullet::OnCloned(const CloneMap& map) {
-  Bullet::OnCloned(map);
-  map.Remap(BulletSkillFX);
 }
 
 void LordBullet::OnContact(Collider2D* other) {

@@ -28,9 +28,7 @@ void Assassin::OnCloned(const CloneMap& map) {
   map.Remap(SkillTargetFX);
 }
 
-void Assassin::UpdateHero(int newNumber) {
-  Hero::UpdateHero(newNumber);
-  if (!UseSkill()) return;
+void Assassin::MergeSkill() {
   Enemy* mark = nullptr;
   for (Enemy* e : OwnEnemies()) {
     if (nPromoted == 3 || e->type == EnemyType::common) {
@@ -59,9 +57,7 @@ Task AssassinKill::Kill() {
 
 // ---- Captain, Doctor, Solicitor ----
 
-void Captain::UpdateHero(int newNumber) {
-  Hero::UpdateHero(newNumber);
-  if (!UseSkill()) return;
+void Captain::MergeSkill() {
   const std::vector<Enemy*> enemies = OwnEnemies();
   if (enemies.empty()) return;
   CreateFXUnder(SkillFX, gameObject());
@@ -75,9 +71,7 @@ void Captain::UpdateHero(int newNumber) {
   }
 }
 
-void Doctor::UpdateHero(int newNumber) {
-  Hero::UpdateHero(newNumber);
-  if (!UseSkill()) return;
+void Doctor::MergeSkill() {
   const std::vector<Enemy*> enemies = OwnEnemies();
   if (enemies.empty()) return;
   CreateFXUnder(SkillFX, gameObject());
@@ -85,9 +79,7 @@ void Doctor::UpdateHero(int newNumber) {
   PickDistinctEnemies(enemies, skillValue, [](Enemy* e) { e->AddStatus(EnemyStatusType::wounded, 2); });
 }
 
-void Solicitor::UpdateHero(int newNumber) {
-  Hero::UpdateHero(newNumber);
-  if (!UseSkill()) return;
+void Solicitor::MergeSkill() {
   const std::vector<Enemy*> enemies = OwnEnemies();
   if (enemies.empty()) return;
   CreateFXUnder(SkillFX, gameObject());
@@ -102,9 +94,7 @@ void Navigator::OnCloned(const CloneMap& map) {
   map.Remap(SkillTargetFX);
 }
 
-void Navigator::UpdateHero(int newNumber) {
-  Hero::UpdateHero(newNumber);
-  if (!UseSkill()) return;
+void Navigator::MergeSkill() {
   // Unlike most chances this one also succeeds on a roll equal to it.
   if (!(skillRate >= static_cast<float>(SkillRoll()))) return;
   const bool bothLegs = heroData && heroData->level >= 11;
@@ -125,9 +115,7 @@ void FortuneTeller::OnCloned(const CloneMap& map) {
   map.Remap(SkillTargetFX);
 }
 
-void FortuneTeller::UpdateHero(int newNumber) {
-  Hero::UpdateHero(newNumber);
-  if (!UseSkill()) return;
+void FortuneTeller::MergeSkill() {
   const int roll = SkillRoll();
   const std::vector<Enemy*> enemies = OwnEnemies();
   if (!(skillRate > static_cast<float>(roll)) || enemies.empty()) return;
@@ -157,9 +145,7 @@ void Tactician::OnCloned(const CloneMap& map) {
   map.Remap(SkillFieldFX);
 }
 
-void Tactician::UpdateHero(int newNumber) {
-  Hero::UpdateHero(newNumber);
-  if (!UseSkill()) return;
+void Tactician::MergeSkill() {
   const std::vector<Enemy*> enemies = OwnEnemies();
   if (enemies.empty()) return;
   CreateFXUnder(SkillFX, gameObject());

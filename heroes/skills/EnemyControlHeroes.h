@@ -12,61 +12,74 @@
 
 namespace qv {
 
-class Assassin : public Hero {
+// A hero whose skill acts when a merge completes on its block: after the base growth, and only while
+// skills are allowed.
+class MergeSkillHero : public Hero {
+ public:
+  void UpdateHero(int newNumber) override {
+    Hero::UpdateHero(newNumber);
+    if (UseSkill()) MergeSkill();
+  }
+
+ protected:
+  virtual void MergeSkill() = 0;
+};
+
+class Assassin : public MergeSkillHero {
  public:
   QV_CLONEABLE(Assassin)
   GameObject* SkillTargetFX = nullptr;  // carries an AssassinKill
-  void UpdateHero(int newNumber) override;
+  void MergeSkill() override;
   void OnCloned(const CloneMap& map) override;
 };
 
-class Captain : public Hero {
+class Captain : public MergeSkillHero {
  public:
   QV_CLONEABLE(Captain)
   std::string SkillAudioFX;
-  void UpdateHero(int newNumber) override;
+  void MergeSkill() override;
 };
 
-class Doctor : public Hero {
+class Doctor : public MergeSkillHero {
  public:
   QV_CLONEABLE(Doctor)
   std::string SkillAudioFX;
-  void UpdateHero(int newNumber) override;
+  void MergeSkill() override;
 };
 
-class Solicitor : public Hero {
+class Solicitor : public MergeSkillHero {
  public:
   QV_CLONEABLE(Solicitor)
   std::string SkillAudioFX;
-  void UpdateHero(int newNumber) override;
+  void MergeSkill() override;
 };
 
-class Navigator : public Hero {
+class Navigator : public MergeSkillHero {
  public:
   QV_CLONEABLE(Navigator)
   GameObject* SkillTargetFX = nullptr;
   std::string SkillAudioFX;
-  void UpdateHero(int newNumber) override;
+  void MergeSkill() override;
   void OnCloned(const CloneMap& map) override;
 };
 
-class FortuneTeller : public Hero {
+class FortuneTeller : public MergeSkillHero {
  public:
   QV_CLONEABLE(FortuneTeller)
   GameObject* SkillTargetFX = nullptr;
   std::string SkillAudioFX;
   int splashRange = 2;  // radius of the blast
-  void UpdateHero(int newNumber) override;
+  void MergeSkill() override;
   void OnCloned(const CloneMap& map) override;
 };
 
-class Tactician : public Hero {
+class Tactician : public MergeSkillHero {
  public:
   QV_CLONEABLE(Tactician)
   GameObject* SkillTargetFX = nullptr;  // carries a label: the damage followed by "!"
   GameObject* SkillFieldFX = nullptr;
   std::string SkillAudioFX;
-  void UpdateHero(int newNumber) override;
+  void MergeSkill() override;
   void OnCloned(const CloneMap& map) override;
 };
 

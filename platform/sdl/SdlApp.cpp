@@ -58,7 +58,11 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
   return true;
 }
 
-std::string DefaultSceneName() { return SceneManager::Has("Login") ? "Login" : "Showcase"; }
+std::string DefaultSceneName() {
+  for (const char* s : {"Login", "Start"})
+    if (SceneManager::Has(s)) return s;
+  return "Showcase";
+}
 
 namespace {
 
