@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 
 #include <cmath>
+#include <new>
 
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"

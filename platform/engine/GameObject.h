@@ -134,6 +134,7 @@ class Component : public Lifetime {
   // Engine bookkeeping. Not for game code.
   struct Hooks {
     bool update = true, fixedUpdate = true, lateUpdate = true;
+    bool triggerEnter = true, triggerExit = true, collisionEnter = true;
   };
   Hooks hooks_;
   bool awoken_ = false, started_ = false, enabledCalled_ = false;
@@ -210,6 +211,10 @@ Component::Hooks HooksOf() {
   h.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   h.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
   h.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  using Contact = void (Component::*)(Collider2D*);
+  h.triggerEnter = !std::is_same_v<decltype(&T::OnTriggerEnter), Contact>;
+  h.triggerExit = !std::is_same_v<decltype(&T::OnTriggerExit), Contact>;
+  h.collisionEnter = !std::is_same_v<decltype(&T::OnCollisionEnter), Contact>;
   return h;
 }
 

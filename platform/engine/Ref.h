@@ -11,16 +11,22 @@
 namespace qv {
 
 // Base of everything a Ref can point at: a token that expires with the object.
+// The token is made on the first Ref taken to the object: most components are never referenced, and an
+// allocation per object and per component is a large part of creating and removing them. Objects are
+// referenced on the main thread only, so the lazy creation needs no lock.
 class Lifetime {
  public:
-  Lifetime() : token_(std::make_shared<char>(0)) {}
-  Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
+  Lifetime() = default;
+  Lifetime(const Lifetime&) {}
   Lifetime& operator=(const Lifetime&) { return *this; }
   virtual ~Lifetime() = default;
-  std::weak_ptr<char> LifeToken() const { return token_; }
+  std::weak_ptr<char> LifeToken() const {
+    if (!token_) token_ = std::make_shared<char>(0);
+    return token_;
+  }
 
  private:
-  std::shared_ptr<char> token_;
+  mutable std::shared_ptr<char> token_;
 };
 
 template <class T>

@@ -15,6 +15,7 @@ namespace {
 struct DelayedDestroy {
   Ref<GameObject> obj;
   double at;
+  bool due = false;
 };
 
 struct FixedSystem {
@@ -340,12 +341,18 @@ static void ProcessRemovals() {
   auto& w = W();
   // Due delayed removals join the pending list.
   const double now = Time::state().time;
+  // Only due entries are looked at: asking a reference whether its object lives touches that object's
+  // token, and hundreds of timed effects wait here. An entry whose object went another way stays until
+  // its time, then leaves like the rest.
+  bool anyDue = false;
   for (auto& d : w.delayed)
-    if (d.obj && now + 1e-9 >= d.at) {
-      w.pendingDestroy.push_back(d.obj);
+    if (now + 1e-9 >= d.at) {
+      if (d.obj) w.pendingDestroy.push_back(d.obj);
       d.obj.reset();
+      d.due = true;
+      anyDue = true;
     }
-  std::erase_if(w.delayed, [](const DelayedDestroy& d) { return !d.obj; });
+  if (anyDue) std::erase_if(w.delayed, [](const DelayedDestroy& d) { return d.due; });
   while (!w.pendingDestroy.empty()) {
     auto batch = std::move(w.pendingDestroy);
     w.pendingDestroy.clear();
@@ -389,8 +396,8 @@ GameObject* World::Create(const std::string& name, GameObject* parent) {
 
 static std::unique_ptr<GameObject> CloneTree(const GameObject* src, CloneMap& map,
                                              std::vector<std::pair<Component*, Component::Hooks>>& comps,
-                                             const std::string& name) {
-  auto g = std::make_unique<GameObject>(name);
+                                             std::string name) {
+  auto g = std::make_unique<GameObject>(std::move(name));
   map.Add(src, g.get());
   g->tag = src->tag;
   g->layer = src->layer;
@@ -398,6 +405,8 @@ static std::unique_ptr<GameObject> CloneTree(const GameObject* src, CloneMap& ma
   g->transform.localScale = src->transform.localScale;
   g->transform.localRotation = src->transform.localRotation;
   g->activeSelf_ = src->activeSelf();
+  g->components_.reserve(src->components().size());
+  g->children_.reserve(src->children().size());
   for (auto& c : src->components()) {
     auto copy = c->Clone();
     if (!copy) {
@@ -426,6 +435,7 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
   }
   CloneMap map;
   std::vector<std::pair<Component*, Component::Hooks>> comps;
+  comps.reserve(8);  // effects and projectiles: a few components in all
   auto clone = CloneTree(original, map, comps, original->name + "(Clone)");
   for (auto& [c, h] : comps) c->OnCloned(map);
   return Attach(std::move(clone), parent);
@@ -436,6 +446,7 @@ GameObject* World::Instantiate(const GameObject* original, Vector3 worldPos, Gam
   // Place before activation so set-up code sees its final position.
   CloneMap map;
   std::vector<std::pair<Component*, Component::Hooks>> comps;
+  comps.reserve(8);  // effects and projectiles: a few components in all
   auto clone = CloneTree(original, map, comps, original->name + "(Clone)");
   for (auto& [c, h] : comps) c->OnCloned(map);
   bool was = clone->activeSelf_;

@@ -52,12 +52,19 @@ void Notify(Collider2D* self, Collider2D* other, int kind) {
   // Components are only ever removed with their object, so indices stay valid while the object lives;
   // a callback may remove either object, which the lifetime tokens tell.
   GameObject* go = self->gameObject();
+  auto wants = [kind](const Component* c) {
+    return kind == 0 ? c->hooks_.triggerEnter : kind == 1 ? c->hooks_.triggerExit : c->hooks_.collisionEnter;
+  };
+  // Most contacts reach objects where only the projectile side listens: nothing to call, nothing to watch.
+  bool any = false;
+  for (auto& c : go->components()) any = any || wants(c.get());
+  if (!any) return;
   Ref<GameObject> alive(go);
   Ref<Collider2D> otherRef(other);
   const size_t n = go->components().size();
   for (size_t i = 0; i < n && alive && otherRef; ++i) {
     Component* c = go->components()[i].get();
-    if (!c->isActiveAndEnabled()) continue;
+    if (!wants(c) || !c->isActiveAndEnabled()) continue;
     if (kind == 0) c->OnTriggerEnter(other);
     else if (kind == 1) c->OnTriggerExit(other);
     else c->OnCollisionEnter(other);
@@ -286,8 +293,11 @@ void Physics2D::Step() {
   // layers present are left out. Shapes are read from the transforms once per step; pair tests use these
   // copies.
   static thread_local std::vector<Item> items;
+  // The item's lower-left cell rides along, so the corner rule below rejects a pair without a visit to
+  // either item.
   struct Entry {
     std::uint32_t cell, item;
+    std::int16_t x0, y0;
     std::uint8_t layer;
   };
   static thread_local std::vector<Entry> entries, sorted;
@@ -344,7 +354,8 @@ void Physics2D::Step() {
     const Item& it = items[i];
     const auto layer = static_cast<std::uint8_t>(it.layer);
     for (auto y = it.y0; y <= it.y1; ++y)
-      for (auto x = it.x0; x <= it.x1; ++x) entries.push_back({pack(x, y), i, layer});
+      for (auto x = it.x0; x <= it.x1; ++x)
+        entries.push_back({pack(x, y), i, static_cast<std::int16_t>(it.x0), static_cast<std::int16_t>(it.y0), layer});
   }
   unsigned bits = 4;
   while ((1u << bits) < entries.size()) ++bits;
@@ -373,31 +384,36 @@ void Physics2D::Step() {
     if (a.c->id_ < b.c->id_) now.push_back({PairKey(a.c->id_, b.c->id_), a.c->slot_, b.c->slot_});
     else now.push_back({PairKey(a.c->id_, b.c->id_), b.c->slot_, a.c->slot_});
   };
-  auto runEnd = [&](std::uint32_t from, std::uint32_t end) {
-    const std::uint8_t layer = sorted[from].layer;
-    while (from < end && sorted[from].layer == layer) ++from;
+  // Plain pointers for the pair loops: the thread-local vectors would be looked up again on every pass.
+  const Entry* const S = sorted.data();
+  const Item* const I = items.data();
+  auto runEnd = [S](std::uint32_t from, std::uint32_t end) {
+    const std::uint8_t layer = S[from].layer;
+    while (from < end && S[from].layer == layer) ++from;
     return from;
   };
   for (std::uint32_t k = 0; k < nb; ++k) {
     const std::uint32_t begin = bucketStart[k], end = bucketStart[k + 1];
     if (end - begin < 2) continue;
+    // Layers come in runs, so equal first and last layers mean a bucket of one layer; crowds of a layer
+    // that ignores itself (walking enemies) fill most buckets and have no pair to look at.
+    const std::uint8_t firstLayer = S[begin].layer;
+    if (S[end - 1].layer == firstLayer && ((s.ignore[firstLayer] >> firstLayer) & 1u)) continue;
     for (std::uint32_t ga = begin, gaEnd; ga < end; ga = gaEnd) {
       gaEnd = runEnd(ga, end);
-      const std::uint32_t mask = s.ignore[sorted[ga].layer];
+      const std::uint32_t mask = s.ignore[S[ga].layer];
       for (std::uint32_t gb = ga, gbEnd; gb < end; gb = gbEnd) {
         gbEnd = runEnd(gb, end);
-        if ((mask >> sorted[gb].layer) & 1u) continue;
+        if ((mask >> S[gb].layer) & 1u) continue;
         for (std::uint32_t ea = ga; ea < gaEnd; ++ea) {
-          const Entry& A = sorted[ea];
-          const Item& a = items[A.item];
+          const Entry& A = S[ea];
           for (std::uint32_t eb = (gb == ga ? ea + 1 : gb); eb < gbEnd; ++eb) {
-            const Entry& B = sorted[eb];
+            const Entry& B = S[eb];
             if (B.cell != A.cell) continue;
-            const Item& b = items[B.item];
             // Overlapping bounds share exactly one lower-left corner cell (the cell of the larger minimum,
             // as the cell grows with the coordinate); the other shared cells skip the pair.
-            if (pack(std::max(a.x0, b.x0), std::max(a.y0, b.y0)) != A.cell) continue;
-            test(a, b);
+            if (pack(std::max<std::int32_t>(A.x0, B.x0), std::max<std::int32_t>(A.y0, B.y0)) != A.cell) continue;
+            test(I[A.item], I[B.item]);
           }
         }
       }

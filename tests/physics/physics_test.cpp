@@ -68,6 +68,36 @@ TEST(Physics, RemovedWhileTouchingNeverCallsWithADanglingCollider) {
   EXPECT_EQ(log.size(), 1u);
 }
 
+// Listens through its base class only.
+struct InheritedLog : ContactLog {
+  QV_CLONEABLE(InheritedLog)
+};
+struct ExitOnly : Component {
+  QV_CLONEABLE(ExitOnly)
+  std::vector<std::string>* log = nullptr;
+  void OnTriggerExit(Collider2D* o) override { log->push_back("exit-only<" + o->name()); }
+};
+
+TEST(Physics, ContactHooksReachInheritedAndClonedListeners) {
+  HeadlessApp app;
+  std::vector<std::string> log;
+  Body("enemy", {0, 0}, 0.5f, false, &log);
+  auto* tmpl = World::Create("t");
+  tmpl->SetActive(false);
+  tmpl->transform.localPosition = {0.5f, 0, 0};
+  tmpl->AddComponent<CircleCollider2D>()->isTrigger = true;
+  tmpl->AddComponent<InheritedLog>()->log = &log;
+  tmpl->AddComponent<ExitOnly>()->log = &log;
+  GameObject* shot = Instantiate(tmpl);
+  shot->SetActive(true);
+  app.FixedSteps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"enemy>t(Clone)", "t(Clone)>enemy"}));
+  shot->transform.localPosition = {10, 0, 0};
+  app.FixedSteps(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"enemy>t(Clone)", "t(Clone)>enemy", "enemy<t(Clone)", "t(Clone)<enemy",
+                                           "exit-only<enemy"}));
+}
+
 TEST(Physics, OverlapCircleAllReturnsEveryColliderOnTheMask) {
   HeadlessApp app;
   int enemy = Physics2D::NameToLayer("Enemy");
