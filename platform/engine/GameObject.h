@@ -202,6 +202,8 @@ class GameObject : public Lifetime {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set when attached to the world
   bool destroyPending_ = false;
+  bool removalHooksRun_ = false;  // OnDisable/OnDestroy of a removal have run for this object
+  bool leaving_ = false;          // taken out of its parent's list by the removal batch under way
 };
 
 // Which hooks a type overrides, found at compile time so the engine never calls an empty one.

@@ -310,8 +310,8 @@ static void RunStarts() {
 
 // ---- removal ----
 
-static void RemoveNow(GameObject* obj) {
-  if (!obj) return;
+// The removal hooks of obj's subtree: OnDisable for what was active, then OnDestroy, each once.
+static void RunRemovalHooks(GameObject* obj) {
   obj->MarkDestroyPending();
   // Deactivate first so OnDisable runs and lists forget the components.
   std::vector<GameObject*> all;
@@ -326,15 +326,66 @@ static void RemoveNow(GameObject* obj) {
   CollectSubtree(obj, all);
   for (auto* g : all) {
     g->MarkDestroyPending();
+    if (g->removalHooksRun_) continue;  // an object of this batch already gone through, with an ancestor
+    g->removalHooksRun_ = true;
     for (auto& c : g->components()) {
       DetachTasksOf(c.get());
       if (c->awoken_) c->OnDestroy();
     }
   }
-  // Hooks may have re-parented things; find the owner now.
-  if (obj->parent()) obj->SetParent(nullptr);  // moves it to the roots, then drop it there
-  auto owned = World::TakeRoot(obj);
-  owned.reset();
+}
+
+// Takes the leaving objects out of `list` in one pass, keeping the order of the rest.
+static void TakeLeaving(std::vector<std::unique_ptr<GameObject>>& list,
+                        std::vector<std::unique_ptr<GameObject>>& owned) {
+  size_t out = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->leaving_) {
+      owned.push_back(std::move(list[i]));
+      continue;
+    }
+    if (out != i) list[out] = std::move(list[i]);
+    list[out]->siblingHint_ = out;
+    ++out;
+  }
+  list.resize(out);
+}
+
+// Removes a batch of objects: all removal hooks first, then each parent's list (or the roots) is swept once
+// for the objects leaving it, and the objects are freed with their subtrees. An object whose ancestor
+// leaves in the same batch goes with that ancestor.
+static void RemoveBatch(const std::vector<Ref<GameObject>>& batch) {
+  for (auto& r : batch)
+    if (r) RunRemovalHooks(r.get());
+  // Hooks may have re-parented things or removed objects at once: look at the tree as it is now.
+  std::vector<GameObject*> leaving;
+  leaving.reserve(batch.size());
+  for (auto& r : batch)
+    if (r && !r->leaving_) {
+      r->leaving_ = true;
+      leaving.push_back(r.get());
+    }
+  std::vector<GameObject*> lists;  // parents to sweep; nullptr stands for the roots
+  bool rootsToo = false;
+  for (GameObject* g : leaving) {
+    bool underLeaving = false;
+    for (GameObject* a = g->parent(); a && !underLeaving; a = a->parent()) underLeaving = a->leaving_;
+    if (underLeaving) continue;  // freed with that ancestor
+    if (g->parent()) lists.push_back(g->parent());
+    else rootsToo = true;
+  }
+  std::sort(lists.begin(), lists.end());
+  lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+  std::vector<std::unique_ptr<GameObject>> owned;
+  owned.reserve(leaving.size());
+  for (GameObject* p : lists) TakeLeaving(p->children_, owned);
+  if (rootsToo) TakeLeaving(W().roots, owned);
+  owned.clear();
+}
+
+static void RemoveNow(GameObject* obj) {
+  if (!obj) return;
+  RemoveBatch({Ref<GameObject>(obj)});
 }
 
 static void ProcessRemovals() {
@@ -356,8 +407,7 @@ static void ProcessRemovals() {
   while (!w.pendingDestroy.empty()) {
     auto batch = std::move(w.pendingDestroy);
     w.pendingDestroy.clear();
-    for (auto& r : batch)
-      if (r) RemoveNow(r.get());
+    RemoveBatch(batch);
   }
 }
 

@@ -74,6 +74,45 @@ TEST(Objects, RemovalHooksRunForChildrenRemovedWithTheirParent) {
   EXPECT_EQ(gHooks, (std::vector<std::string>{"hero:OnDisable", "hero:OnDestroy"}));
   EXPECT_EQ(World::Find("block"), nullptr);
 }
+TEST(Objects, ARemovalBatchRunsEachHookOnceAndKeepsSiblingOrder) {
+  // A hook that removes another member of the same batch at once.
+  struct Grudge : Component {
+    QV_CLONEABLE(Grudge)
+    GameObject* victim = nullptr;
+    void OnDestroy() override {
+      gHooks.push_back("grudge:OnDestroy");
+      DestroyImmediate(victim);
+    }
+  };
+  HeadlessApp app;
+  gHooks.clear();
+  auto* pool = World::Create("pool");
+  std::vector<GameObject*> kids;
+  for (int i = 0; i < 6; ++i) kids.push_back(World::Create("k" + std::to_string(i), pool));
+  auto* grand = World::Create("grand", kids[1]);
+  grand->AddComponent<Hooked>()->id = "grand";
+  kids[1]->AddComponent<Hooked>()->id = "k1";
+  kids[3]->AddComponent<Grudge>()->victim = kids[4];
+  kids[4]->AddComponent<Hooked>()->id = "k4";
+  app.Frame();
+  gHooks.clear();
+  // The child goes first, then its parent, then a member that a hook of the batch removes at once.
+  Ref<GameObject> gone[] = {grand, kids[1], kids[3], kids[4]};
+  for (auto& g : gone) Destroy(g.get());
+  app.Frame();
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"grand:OnDisable", "grand:OnDestroy", "k1:OnDisable", "k1:OnDestroy",
+                                              "grudge:OnDestroy", "k4:OnDisable", "k4:OnDestroy"}));
+  for (auto& g : gone) EXPECT_FALSE(g);
+  std::vector<std::string> left;
+  for (auto& c : pool->children()) left.push_back(c->name);
+  EXPECT_EQ(left, (std::vector<std::string>{"k0", "k2", "k5"}));
+  // Later removals still find the survivors where they sit now.
+  Destroy(pool->GetChild(1));
+  app.Frame();
+  EXPECT_EQ(pool->childCount(), 2);
+  EXPECT_EQ(pool->GetChild(1)->name, "k5");
+}
+
 
 TEST(Objects, DelayedAndImmediateRemoval) {
   HeadlessApp app;
