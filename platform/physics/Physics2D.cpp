@@ -229,20 +229,15 @@ struct ByKey {
   bool operator()(const A& a, const B& b) const { return K(a) < K(b); }
 };
 
-struct Item {
-  Bounds2D b;
-  Collider2D* c;
-  GameObject* go;
-  Vector2 center;
-  float radius;  // < 0: a box, with its extent in b
-  int layer;
-  std::int32_t x0, y0, x1, y1;  // cells covered
-  bool gridded;
+// A collider's shape for one step, read from its transform once; the pair tests use these copies.
+struct Shape {
+  float minX, minY, maxX, maxY;
+  float cx, cy, r;  // r < 0: a box, exactly its bounds
 };
 
 // World bounds exactly as WorldBounds() computes them, with one walk up the transform chain for the two
 // built-in shapes; any other collider class answers through its own override.
-void ShapeOf(Collider2D* c, Item& it) {
+void ShapeOf(Collider2D* c, Shape& sh) {
   const std::type_info& type = typeid(*c);
   if (&type == &typeid(CircleCollider2D) || &type == &typeid(BoxCollider2D)) {
     Vector3 p, sc;
@@ -250,23 +245,36 @@ void ShapeOf(Collider2D* c, Item& it) {
     const Vector2 ctr{p.x + c->offset.x * sc.x, p.y + c->offset.y * sc.y};
     if (&type == &typeid(CircleCollider2D)) {
       const float r = static_cast<CircleCollider2D*>(c)->radius * std::max(std::fabs(sc.x), std::fabs(sc.y));
-      it.b = {ctr.x - r, ctr.y - r, ctr.x + r, ctr.y + r};
-      it.center = {(it.b.minX + it.b.maxX) / 2, (it.b.minY + it.b.maxY) / 2};
-      it.radius = (it.b.maxX - it.b.minX) / 2;
+      sh.minX = ctr.x - r, sh.minY = ctr.y - r, sh.maxX = ctr.x + r, sh.maxY = ctr.y + r;
+      sh.cx = (sh.minX + sh.maxX) / 2, sh.cy = (sh.minY + sh.maxY) / 2;
+      sh.r = (sh.maxX - sh.minX) / 2;
     } else {
       const Vector2 size = static_cast<BoxCollider2D*>(c)->size;
       const float hx = std::fabs(size.x * sc.x) / 2, hy = std::fabs(size.y * sc.y) / 2;
-      it.b = {ctr.x - hx, ctr.y - hy, ctr.x + hx, ctr.y + hy};
-      it.radius = -1.f;
+      sh.minX = ctr.x - hx, sh.minY = ctr.y - hy, sh.maxX = ctr.x + hx, sh.maxY = ctr.y + hy;
+      sh.r = -1.f;
     }
     return;
   }
-  it.b = c->WorldBounds();
-  it.radius = -1.f;
+  const Bounds2D b = c->WorldBounds();
+  sh.minX = b.minX, sh.minY = b.minY, sh.maxX = b.maxX, sh.maxY = b.maxY;
+  sh.r = -1.f;
   if (dynamic_cast<CircleCollider2D*>(c)) {
-    it.center = {(it.b.minX + it.b.maxX) / 2, (it.b.minY + it.b.maxY) / 2};
-    it.radius = (it.b.maxX - it.b.minX) / 2;
+    sh.cx = (b.minX + b.maxX) / 2, sh.cy = (b.minY + b.maxY) / 2;
+    sh.r = (b.maxX - b.minX) / 2;
   }
+}
+
+// The exact narrow test on the step's shapes.
+inline bool ShapesTouch(const Shape& a, const Shape& b) {
+  if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY) return false;
+  if (a.r >= 0 && b.r >= 0) {
+    const float rr = a.r + b.r, dx = a.cx - b.cx, dy = a.cy - b.cy;
+    return dx * dx + dy * dy <= rr * rr;
+  }
+  if (a.r >= 0) return CircleBox({a.cx, a.cy}, a.r, {b.minX, b.minY, b.maxX, b.maxY});
+  if (b.r >= 0) return CircleBox({b.cx, b.cy}, b.r, {a.minX, a.minY, a.maxX, a.maxY});
+  return true;  // two boxes: the bounds test was exact
 }
 
 }  // namespace
@@ -290,9 +298,14 @@ void Physics2D::Step() {
   // bucketed by a hash (one counting pass, no sort), and inside a bucket only entries of the same cell
   // whose layers may touch are paired. A pair covering several cells is reported only by the cell that
   // holds the lower-left corner of the overlap of their bounds. Colliders whose layer touches none of the
-  // layers present are left out. Shapes are read from the transforms once per step; pair tests use these
-  // copies.
-  static thread_local std::vector<Item> items;
+  // layers present are left out. Shapes are read from the transforms once per step into flat arrays.
+  struct Who {
+    Collider2D* c;
+    GameObject* go;
+  };
+  struct Cells {
+    std::int16_t x0, y0, x1, y1;
+  };
   // The item's lower-left cell rides along, so the corner rule below rejects a pair without a visit to
   // either item.
   struct Entry {
@@ -300,62 +313,75 @@ void Physics2D::Step() {
     std::int16_t x0, y0;
     std::uint8_t layer;
   };
+  static thread_local std::vector<Shape> shapes;
+  static thread_local std::vector<Who> who;
+  static thread_local std::vector<std::uint8_t> layerOf;
+  static thread_local std::vector<Cells> cells;
   static thread_local std::vector<Entry> entries, sorted;
   static thread_local std::vector<std::uint32_t> huge, bucketStart, fill, order;
-  items.clear();
-  entries.clear();
-  huge.clear();
-  constexpr float kCell = 2.f;
-  std::uint32_t present = 0;
   const size_t nc = s.colliders.size();
-  for (size_t i = 0; i < nc; ++i) {
-    // The colliders and their objects lie all over the heap: ask for them a few slots ahead.
-    if (i + 8 < nc && s.colliders[i + 8]) __builtin_prefetch(s.colliders[i + 8]);
-    if (i + 4 < nc && s.colliders[i + 4]) __builtin_prefetch(s.colliders[i + 4]->gameObject());
-    Collider2D* c = s.colliders[i];
-    if (!c || c->gameObject()->IsDestroyPending()) continue;
-    Item it{{}, c, c->gameObject(), {}, -1.f, c->Layer() & 31, 0, 0, 0, 0, false};
-    ShapeOf(c, it);
-    present |= 1u << it.layer;
-    items.push_back(it);
+  shapes.resize(nc);
+  who.resize(nc);
+  layerOf.resize(nc);
+  std::uint32_t n = 0;
+  std::uint32_t present = 0;
+  std::uint32_t layerCount[Physics2D::kMaxLayers + 1] = {};
+  for (Collider2D* c : s.colliders) {
+    if (!c) continue;
+    GameObject* go = c->gameObject();
+    if (go->IsDestroyPending()) continue;
+    const auto layer = static_cast<std::uint8_t>(go->layer & 31);
+    ShapeOf(c, shapes[n]);
+    who[n] = {c, go};
+    layerOf[n] = layer;
+    present |= 1u << layer;
+    ++layerCount[layer + 1];
+    ++n;
   }
   // floor(v / kCell) clamped to +-32000: clamping first gives the same cell, and inside that range a
-  // truncation corrected downwards is the floor. (Halving is exact, so it is a product.)
+  // truncation corrected downwards is the floor.
+  constexpr float kCell = 3.f;
   auto cellOf = [](float v) {
     const float q = std::clamp(v * (1 / kCell), -32000.f, 32000.f);
     const std::int32_t t = static_cast<std::int32_t>(q);
-    return t - (static_cast<float>(t) > q ? 1 : 0);
+    return static_cast<std::int16_t>(t - (static_cast<float>(t) > q ? 1 : 0));
   };
   auto pack = [](std::int32_t x, std::int32_t y) {
     return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) | static_cast<std::uint16_t>(y);
   };
-  // Cell ranges once per item; the gridded items are taken layer by layer (each in item order), so the
-  // entries come out grouped by layer and one stable counting pass by bucket keeps that grouping: inside
-  // a bucket whole runs of layers that ignore each other are skipped at once.
-  std::uint32_t layerCount[Physics2D::kMaxLayers + 1] = {};
-  for (std::uint32_t i = 0; i < items.size() && i < (1u << 24); ++i) {
-    Item& it = items[i];
-    it.gridded = false;
-    if ((~s.ignore[it.layer] & present) == 0) continue;  // can touch nothing here
-    it.x0 = cellOf(it.b.minX), it.x1 = cellOf(it.b.maxX), it.y0 = cellOf(it.b.minY), it.y1 = cellOf(it.b.maxY);
+  // Items by layer (each layer in item order), so the entries come out grouped by layer and one stable
+  // counting pass by bucket keeps that grouping: inside a bucket whole runs of layers that ignore each
+  // other are skipped at once.
+  for (int l = 0; l < Physics2D::kMaxLayers; ++l) layerCount[l + 1] += layerCount[l];
+  order.resize(n);
+  for (std::uint32_t i = 0; i < n; ++i) order[layerCount[layerOf[i]]++] = i;
+  cells.resize(n);
+  huge.clear();
+  size_t entryCount = 0;
+  std::uint32_t gridded = 0;
+  for (std::uint32_t k = 0; k < n; ++k) {
+    const std::uint32_t i = order[k];
+    if ((~s.ignore[layerOf[i]] & present) == 0) continue;  // can touch nothing here
+    const Shape& sh = shapes[i];
+    const Cells cr{cellOf(sh.minX), cellOf(sh.minY), cellOf(sh.maxX), cellOf(sh.maxY)};
     // A huge collider is kept apart and tested against everything.
-    if (it.x1 - it.x0 > 64 || it.y1 - it.y0 > 64) {
+    if (cr.x1 - cr.x0 > 64 || cr.y1 - cr.y0 > 64) {
       huge.push_back(i);
       continue;
     }
-    it.gridded = true;
-    ++layerCount[it.layer + 1];
+    cells[i] = cr;
+    order[gridded++] = i;
+    entryCount += static_cast<size_t>((cr.x1 - cr.x0 + 1) * (cr.y1 - cr.y0 + 1));
   }
-  for (int l = 0; l < Physics2D::kMaxLayers; ++l) layerCount[l + 1] += layerCount[l];
-  order.resize(layerCount[Physics2D::kMaxLayers]);
-  for (std::uint32_t i = 0; i < items.size() && i < (1u << 24); ++i)
-    if (items[i].gridded) order[layerCount[items[i].layer]++] = i;
-  for (std::uint32_t i : order) {
-    const Item& it = items[i];
-    const auto layer = static_cast<std::uint8_t>(it.layer);
-    for (auto y = it.y0; y <= it.y1; ++y)
-      for (auto x = it.x0; x <= it.x1; ++x)
-        entries.push_back({pack(x, y), i, static_cast<std::int16_t>(it.x0), static_cast<std::int16_t>(it.y0), layer});
+  entries.resize(entryCount);
+  {
+    Entry* out = entries.data();
+    for (std::uint32_t k = 0; k < gridded; ++k) {
+      const std::uint32_t i = order[k];
+      const Cells cr = cells[i];
+      for (std::int32_t y = cr.y0; y <= cr.y1; ++y)
+        for (std::int32_t x = cr.x0; x <= cr.x1; ++x) *out++ = {pack(x, y), i, cr.x0, cr.y0, layerOf[i]};
+    }
   }
   unsigned bits = 4;
   while ((1u << bits) < entries.size()) ++bits;
@@ -370,23 +396,17 @@ void Physics2D::Step() {
 
   static thread_local std::vector<Found> now;
   now.clear();
-  auto test = [&](const Item& a, const Item& b) {
-    if (b.b.minX > a.b.maxX || a.b.minX > b.b.maxX || b.b.minY > a.b.maxY || a.b.minY > b.b.maxY) return;
-    if (a.go == b.go) return;
-    if (a.radius >= 0 && b.radius >= 0) {
-      float rr = a.radius + b.radius;
-      if ((a.center - b.center).SqrMagnitude() > rr * rr) return;
-    } else if (a.radius >= 0) {
-      if (!CircleBox(a.center, a.radius, b.b)) return;
-    } else if (b.radius >= 0) {
-      if (!CircleBox(b.center, b.radius, a.b)) return;
-    }  // two boxes: the bounds test above was exact
-    if (a.c->id_ < b.c->id_) now.push_back({PairKey(a.c->id_, b.c->id_), a.c->slot_, b.c->slot_});
-    else now.push_back({PairKey(a.c->id_, b.c->id_), b.c->slot_, a.c->slot_});
-  };
   // Plain pointers for the pair loops: the thread-local vectors would be looked up again on every pass.
   const Entry* const S = sorted.data();
-  const Item* const I = items.data();
+  const Shape* const SH = shapes.data();
+  const Who* const W = who.data();
+  auto found = [&](std::uint32_t ia, std::uint32_t ib) {
+    if (W[ia].go == W[ib].go) return;
+    const Collider2D* a = W[ia].c;
+    const Collider2D* b = W[ib].c;
+    if (a->id_ < b->id_) now.push_back({PairKey(a->id_, b->id_), a->slot_, b->slot_});
+    else now.push_back({PairKey(a->id_, b->id_), b->slot_, a->slot_});
+  };
   auto runEnd = [S](std::uint32_t from, std::uint32_t end) {
     const std::uint8_t layer = S[from].layer;
     while (from < end && S[from].layer == layer) ++from;
@@ -407,22 +427,23 @@ void Physics2D::Step() {
         if ((mask >> S[gb].layer) & 1u) continue;
         for (std::uint32_t ea = ga; ea < gaEnd; ++ea) {
           const Entry& A = S[ea];
+          const Shape& sa = SH[A.item];
           for (std::uint32_t eb = (gb == ga ? ea + 1 : gb); eb < gbEnd; ++eb) {
             const Entry& B = S[eb];
             if (B.cell != A.cell) continue;
             // Overlapping bounds share exactly one lower-left corner cell (the cell of the larger minimum,
             // as the cell grows with the coordinate); the other shared cells skip the pair.
-            if (pack(std::max<std::int32_t>(A.x0, B.x0), std::max<std::int32_t>(A.y0, B.y0)) != A.cell) continue;
-            test(I[A.item], I[B.item]);
+            if (pack(std::max(A.x0, B.x0), std::max(A.y0, B.y0)) != A.cell) continue;
+            if (ShapesTouch(sa, SH[B.item])) found(A.item, B.item);
           }
         }
       }
     }
   }
   for (std::uint32_t h : huge) {
-    const Item& a = items[h];
-    for (std::uint32_t k = 0; k < items.size(); ++k)
-      if (k != h && !((s.ignore[a.layer] >> items[k].layer) & 1u)) test(a, items[k]);
+    const std::uint32_t mask = s.ignore[layerOf[h]];
+    for (std::uint32_t k = 0; k < n; ++k)
+      if (k != h && !((mask >> layerOf[k]) & 1u) && ShapesTouch(SH[h], SH[k])) found(h, k);
   }
   std::sort(now.begin(), now.end(), ByKey());
   now.erase(std::unique(now.begin(), now.end(), [](const Found& a, const Found& b) { return a.key == b.key; }),

@@ -14,7 +14,7 @@
 // that pair (no exit, and never a call with a dangling collider). Callbacks may destroy or deactivate
 // anything; removal happens at the safe point after the step.
 //
-// The broad phase sorts bounds along x and sweeps, so hundreds of colliders stay cheap. Main thread only.
+// The broad phase is a uniform grid rebuilt each step, so hundreds of colliders stay cheap. Main thread only.
 #include <cstdint>
 #include <string>
 #include <vector>
