@@ -3,7 +3,9 @@
 // frame of 0.02 s, which runs exactly one fixed step plus the frame's removals.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "battle/BattleHooks.h"
 #include "battle/BattleLayout.h"
@@ -117,14 +119,19 @@ void BM_CombatFixedStepCrowded(benchmark::State& state) {
     app.Frame(0.02);
     crowd.TopUp();
   }
+  std::vector<double> times;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     app.Frame(0.02);
     const auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    times.push_back(std::chrono::duration<double>(t1 - t0).count());
+    state.SetIterationTime(times.back());
     crowd.TopUp();
   }
   state.counters["objects"] = static_cast<double>(World::ObjectCount());
+  // The median frame: on a shared machine the mean carries every pause of the neighbours.
+  std::sort(times.begin(), times.end());
+  if (!times.empty()) state.counters["median_us"] = times[times.size() / 2] * 1e6;
   BattleHooks::Reset();
 }
 BENCHMARK(BM_CombatFixedStepCrowded)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -34,8 +34,9 @@ inline Vector3 UndoLocal(const Transform& t, Vector3 v) {
     x = d.x * c - d.y * s;
     y = d.x * s + d.y * c;
   }
-  return Vector3{t.localScale.x != 0 ? x / t.localScale.x : 0, t.localScale.y != 0 ? y / t.localScale.y : 0,
-                 t.localScale.z != 0 ? d.z / t.localScale.z : 0};
+  // Unit scale (the common case) divides by nothing: x / 1 is x exactly.
+  auto undo = [](float v, float scale) { return scale == 1.f ? v : scale != 0.f ? v / scale : 0.f; };
+  return Vector3{undo(x, t.localScale.x), undo(y, t.localScale.y), undo(d.z, t.localScale.z)};
 }
 }  // namespace
 

@@ -326,7 +326,12 @@ void Physics2D::Step() {
   std::uint32_t n = 0;
   std::uint32_t present = 0;
   std::uint32_t layerCount[Physics2D::kMaxLayers + 1] = {};
-  for (Collider2D* c : s.colliders) {
+  Collider2D* const* const C = s.colliders.data();
+  for (size_t k = 0; k < nc; ++k) {
+    // The colliders and their objects lie all over the heap: ask for them a few slots ahead.
+    if (k + 8 < nc && C[k + 8]) __builtin_prefetch(C[k + 8]);
+    if (k + 4 < nc && C[k + 4]) __builtin_prefetch(C[k + 4]->gameObject());
+    Collider2D* c = C[k];
     if (!c) continue;
     GameObject* go = c->gameObject();
     if (go->IsDestroyPending()) continue;
@@ -412,16 +417,28 @@ void Physics2D::Step() {
     while (from < end && S[from].layer == layer) ++from;
     return from;
   };
+  // The buckets worth a look, listed without branches (most hold one entry or none, in no pattern a
+  // predictor could learn). Layers come in runs, so equal first and last layers mean a bucket of one
+  // layer; crowds of a layer that ignores itself (walking enemies) fill many buckets and have no pair.
+  static thread_local std::vector<std::uint32_t> busy;
+  busy.resize(nb);
+  const std::uint32_t* const BS = bucketStart.data();
+  std::uint32_t* const BZ = busy.data();
+  std::uint32_t ignore[Physics2D::kMaxLayers];
+  std::copy(std::begin(s.ignore), std::end(s.ignore), ignore);
+  std::uint32_t nbusy = 0;
   for (std::uint32_t k = 0; k < nb; ++k) {
-    const std::uint32_t begin = bucketStart[k], end = bucketStart[k + 1];
-    if (end - begin < 2) continue;
-    // Layers come in runs, so equal first and last layers mean a bucket of one layer; crowds of a layer
-    // that ignores itself (walking enemies) fill most buckets and have no pair to look at.
+    BZ[nbusy] = k;
+    nbusy += BS[k + 1] - BS[k] >= 2;
+  }
+  for (std::uint32_t q = 0; q < nbusy; ++q) {
+    const std::uint32_t k = BZ[q];
+    const std::uint32_t begin = BS[k], end = BS[k + 1];
     const std::uint8_t firstLayer = S[begin].layer;
-    if (S[end - 1].layer == firstLayer && ((s.ignore[firstLayer] >> firstLayer) & 1u)) continue;
+    if (S[end - 1].layer == firstLayer && ((ignore[firstLayer] >> firstLayer) & 1u)) continue;
     for (std::uint32_t ga = begin, gaEnd; ga < end; ga = gaEnd) {
       gaEnd = runEnd(ga, end);
-      const std::uint32_t mask = s.ignore[S[ga].layer];
+      const std::uint32_t mask = ignore[S[ga].layer];
       for (std::uint32_t gb = ga, gbEnd; gb < end; gb = gbEnd) {
         gbEnd = runEnd(gb, end);
         if ((mask >> S[gb].layer) & 1u) continue;
@@ -430,11 +447,15 @@ void Physics2D::Step() {
           const Shape& sa = SH[A.item];
           for (std::uint32_t eb = (gb == ga ? ea + 1 : gb); eb < gbEnd; ++eb) {
             const Entry& B = S[eb];
-            if (B.cell != A.cell) continue;
+            const Shape& sb = SH[B.item];
             // Overlapping bounds share exactly one lower-left corner cell (the cell of the larger minimum,
-            // as the cell grows with the coordinate); the other shared cells skip the pair.
-            if (pack(std::max(A.x0, B.x0), std::max(A.y0, B.y0)) != A.cell) continue;
-            if (ShapesTouch(sa, SH[B.item])) found(A.item, B.item);
+            // as the cell grows with the coordinate); the other shared cells skip the pair. The tests are
+            // combined without branches: nearly all fail, so the one branch left is well predicted.
+            const bool candidate = (B.cell == A.cell) &
+                                   (pack(std::max(A.x0, B.x0), std::max(A.y0, B.y0)) == A.cell) &
+                                   !(sb.minX > sa.maxX) & !(sa.minX > sb.maxX) & !(sb.minY > sa.maxY) &
+                                   !(sa.minY > sb.maxY);
+            if (candidate && ShapesTouch(sa, sb)) found(A.item, B.item);
           }
         }
       }
