@@ -80,6 +80,11 @@ class CloneMap {
     pairs_.emplace_back(from, to);
     sorted_ = false;
   }
+  // Empties the map and keeps its storage for the next clone.
+  void Clear() {
+    pairs_.clear();
+    sorted_ = true;
+  }
 
  private:
   using Pair = std::pair<const void*, const void*>;

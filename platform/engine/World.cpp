@@ -313,8 +313,15 @@ static void RunStarts() {
 // The removal hooks of obj's subtree: OnDisable for what was active, then OnDestroy, each once.
 static void RunRemovalHooks(GameObject* obj) {
   obj->MarkDestroyPending();
-  // Deactivate first so OnDisable runs and lists forget the components.
-  std::vector<GameObject*> all;
+  // Deactivate first so OnDisable runs and lists forget the components. The subtree list is kept between
+  // calls; a removal from inside a hook gets its own.
+  static thread_local std::vector<GameObject*> shared;
+  static thread_local bool busy = false;
+  std::vector<GameObject*> local;
+  std::vector<GameObject*>& all = busy ? local : shared;
+  const bool owner = !busy;
+  busy = true;
+  all.clear();
   if (obj->activeInHierarchy()) {
     CollectSubtree(obj, all);
     for (auto* g : all)
@@ -333,6 +340,7 @@ static void RunRemovalHooks(GameObject* obj) {
       if (c->awoken_) c->OnDestroy();
     }
   }
+  if (owner) busy = false;
 }
 
 // Takes the leaving objects out of `list` in one pass, keeping the order of the rest.
@@ -478,27 +486,46 @@ static std::unique_ptr<GameObject> CloneTree(const GameObject* src, CloneMap& ma
   return g;
 }
 
+namespace {
+
+// The map and component list of one clone, kept between clones so projectiles and effects allocate only
+// the objects themselves. A clone made from inside OnCloned gets a fresh pair.
+struct CloneScratch {
+  CloneMap map;
+  std::vector<std::pair<Component*, Component::Hooks>> comps;
+  bool busy = false;
+};
+
+std::unique_ptr<GameObject> CloneWithRefs(const GameObject* original) {
+  static thread_local CloneScratch shared;
+  CloneScratch local;
+  CloneScratch& s = shared.busy ? local : shared;
+  s.busy = true;
+  s.map.Clear();
+  s.comps.clear();
+  std::string name;
+  name.reserve(original->name.size() + 7);
+  name.append(original->name).append("(Clone)");
+  auto clone = CloneTree(original, s.map, s.comps, std::move(name));
+  for (auto& [c, h] : s.comps) c->OnCloned(s.map);
+  s.busy = false;
+  return clone;
+}
+
+}  // namespace
+
 GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
   if (!original) {
     Log::Error("Instantiate of a missing template");
     return nullptr;
   }
-  CloneMap map;
-  std::vector<std::pair<Component*, Component::Hooks>> comps;
-  comps.reserve(8);  // effects and projectiles: a few components in all
-  auto clone = CloneTree(original, map, comps, original->name + "(Clone)");
-  for (auto& [c, h] : comps) c->OnCloned(map);
-  return Attach(std::move(clone), parent);
+  return Attach(CloneWithRefs(original), parent);
 }
 
 GameObject* World::Instantiate(const GameObject* original, Vector3 worldPos, GameObject* parent) {
   if (!original) return Instantiate(original, parent);
   // Place before activation so set-up code sees its final position.
-  CloneMap map;
-  std::vector<std::pair<Component*, Component::Hooks>> comps;
-  comps.reserve(8);  // effects and projectiles: a few components in all
-  auto clone = CloneTree(original, map, comps, original->name + "(Clone)");
-  for (auto& [c, h] : comps) c->OnCloned(map);
+  auto clone = CloneWithRefs(original);
   bool was = clone->activeSelf_;
   clone->activeSelf_ = false;
   GameObject* raw = Attach(std::move(clone), parent);

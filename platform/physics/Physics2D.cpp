@@ -471,8 +471,10 @@ void Physics2D::Step() {
             now.end());
 
   // Differences against the previous step: entered pairs and left pairs.
-  std::vector<Found> entered;
-  std::vector<std::uint64_t> left;
+  static thread_local std::vector<Found> entered;
+  static thread_local std::vector<std::uint64_t> left;
+  entered.clear();
+  left.clear();
   std::set_difference(now.begin(), now.end(), s.contacts.begin(), s.contacts.end(), std::back_inserter(entered),
                       ByKey());
   std::set_difference(s.contacts.begin(), s.contacts.end(), now.begin(), now.end(), std::back_inserter(left),
