@@ -58,6 +58,10 @@ struct CallList {
     ++depth;
     const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
+      // Components and their objects lie all over the heap: ask for them a few calls ahead. Live entries
+      // are never dangling (a removed component leaves a hole at once).
+      if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
+      if (i + 4 < n && items[i + 4]) __builtin_prefetch(items[i + 4]->gameObject());
       Component* c = items[i];
       if (c && !c->gameObject()->IsDestroyPending()) call(c);
     }
