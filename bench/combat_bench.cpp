@@ -20,6 +20,7 @@
 #include "platform/engine/HeadlessApp.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/services/Log.h"
 
 namespace qv {
@@ -50,6 +51,7 @@ struct Crowd {
       heroTemplates[s] = World::Create("Hero", sides[s].templates);
       heroTemplates[s]->SetActive(false);
       heroTemplates[s]->AddComponent<Hero>()->Bullet = lanes[s].bullet;
+      bulletName[s] = lanes[s].bullet->name + "(Clone)";
     }
     LinkLanes(lanes[0], lanes[1]);
     for (auto& side : sides) side.root->SetActive(true);
@@ -72,12 +74,20 @@ struct Crowd {
 
   ~Crowd() { Log::SetQuiet(false); }
 
-  // Walking enemies spread along the whole path, and projectiles between the board and the lane.
+  // Walking enemies spread along the whole path, and projectiles between the board and the lane. The
+  // crowd is tracked through references, so topping up touches only what it adds.
+  std::vector<Ref<Enemy>> enemies[2];
+  std::string bulletName[2];
+
+  template <class T>
+  static size_t Alive(std::vector<Ref<T>>& list) {
+    std::erase_if(list, [](const Ref<T>& r) { return !r || r->gameObject()->IsDestroyPending(); });
+    return list.size();
+  }
+
   void TopUp() {
     for (int s = 0; s < 2; ++s) {
-      GameObject* pool = sides[s].enemyPool;
-      int alive = 0;
-      for (auto& c : pool->children()) alive += !c->IsDestroyPending();
+      size_t alive = Alive(enemies[s]);
       while (alive < kEnemiesPerLane) {
         Enemy* e = lanes[s].spawner->SpawnEnemy(EnemyType::common, 100000);  // a million health
         const int side = Random::Range(0, 3);
@@ -88,21 +98,20 @@ struct Crowd {
         e->gameObject()->transform.SetPosition(sides[s].root->transform.TransformPoint(local));
         e->idxMovePaths = side + 1;
         e->destination = e->MovePaths[static_cast<size_t>(side + 1)];
+        enemies[s].push_back(e);
         ++alive;
       }
-      GameObject* bullets = sides[s].bulletPool;
-      int flying = 0;
-      for (auto& c : bullets->children()) flying += c->GetComponent<Bullet>() && !c->IsDestroyPending();
-      std::vector<Enemy*> targets;
-      for (auto& c : pool->children())
-        if (!c->IsDestroyPending()) targets.push_back(c->GetComponent<Enemy>());
+      // Projectiles the heroes fire count too: they fly under the same pool.
+      size_t flying = 0;
+      for (auto& c : sides[s].bulletPool->children())
+        flying += !c->IsDestroyPending() && c->name == bulletName[s];
       while (flying < kBulletsPerLane) {
         Vector3 local = layout::CellPosition(Random::Range(0, 4), Random::Range(0, 4));
-        GameObject* obj =
-            World::Instantiate(lanes[s].bullet, sides[s].root->transform.TransformPoint(local), bullets);
+        GameObject* obj = World::Instantiate(lanes[s].bullet, sides[s].root->transform.TransformPoint(local),
+                                             sides[s].bulletPool);
         auto* b = obj->GetComponent<Bullet>();
-        b->Initialize(10, 0, targets[static_cast<size_t>(Random::Range(0, static_cast<int>(targets.size())))],
-                      s == 0);
+        Enemy* target = enemies[s][static_cast<size_t>(Random::Range(0, static_cast<int>(enemies[s].size())))].get();
+        b->Initialize(10, 0, target, s == 0);
         obj->SetActive(true);
         ++flying;
       }
@@ -129,6 +138,7 @@ void BM_CombatFixedStepCrowded(benchmark::State& state) {
     crowd.TopUp();
   }
   state.counters["objects"] = static_cast<double>(World::ObjectCount());
+  state.counters["colliders"] = static_cast<double>(Physics2D::ColliderCount());
   // The median frame: on a shared machine the mean carries every pause of the neighbours.
   std::sort(times.begin(), times.end());
   if (!times.empty()) state.counters["median_us"] = times[times.size() / 2] * 1e6;

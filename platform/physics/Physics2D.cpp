@@ -4,6 +4,10 @@
 #include <cmath>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 
@@ -397,7 +401,16 @@ void Physics2D::Step() {
   for (std::uint32_t k = 0; k < nb; ++k) bucketStart[k + 1] += bucketStart[k];
   sorted.resize(entries.size());
   fill.assign(bucketStart.begin(), bucketStart.end() - 1);
-  for (const Entry& e : entries) sorted[fill[bucketOf(e.cell)]++] = e;
+  // The bounds ride along in columns in bucket order, so the pair test below reads four at once. Four
+  // spare slots at the end let the last group of four be loaded whole.
+  static thread_local std::vector<float> colMinX, colMinY, colMaxX, colMaxY;
+  for (auto* col : {&colMinX, &colMinY, &colMaxX, &colMaxY}) col->resize(entries.size() + 4);
+  for (const Entry& e : entries) {
+    const std::uint32_t at = fill[bucketOf(e.cell)]++;
+    sorted[at] = e;
+    const Shape& sh = shapes[e.item];
+    colMinX[at] = sh.minX, colMinY[at] = sh.minY, colMaxX[at] = sh.maxX, colMaxY[at] = sh.maxY;
+  }
 
   static thread_local std::vector<Found> now;
   now.clear();
@@ -445,18 +458,35 @@ void Physics2D::Step() {
         for (std::uint32_t ea = ga; ea < gaEnd; ++ea) {
           const Entry& A = S[ea];
           const Shape& sa = SH[A.item];
-          for (std::uint32_t eb = (gb == ga ? ea + 1 : gb); eb < gbEnd; ++eb) {
+          // Overlapping bounds share exactly one lower-left corner cell (the cell of the larger minimum,
+          // as the cell grows with the coordinate); the other shared cells skip the pair.
+          auto tryPair = [&](std::uint32_t eb) {
             const Entry& B = S[eb];
-            const Shape& sb = SH[B.item];
-            // Overlapping bounds share exactly one lower-left corner cell (the cell of the larger minimum,
-            // as the cell grows with the coordinate); the other shared cells skip the pair. The tests are
-            // combined without branches: nearly all fail, so the one branch left is well predicted.
-            const bool candidate = (B.cell == A.cell) &
-                                   (pack(std::max(A.x0, B.x0), std::max(A.y0, B.y0)) == A.cell) &
-                                   !(sb.minX > sa.maxX) & !(sa.minX > sb.maxX) & !(sb.minY > sa.maxY) &
-                                   !(sa.minY > sb.maxY);
-            if (candidate && ShapesTouch(sa, sb)) found(A.item, B.item);
+            if (B.cell != A.cell || pack(std::max(A.x0, B.x0), std::max(A.y0, B.y0)) != A.cell) return;
+            if (ShapesTouch(sa, SH[B.item])) found(A.item, B.item);
+          };
+          std::uint32_t eb = gb == ga ? ea + 1 : gb;
+#if defined(__SSE2__)
+          // Bounds first, four partners at a time: nearly all fail, and a failed group costs no branch per
+          // partner. !(x > y) keeps the scalar test's answer for every value.
+          const __m128 aMinX = _mm_set1_ps(sa.minX), aMinY = _mm_set1_ps(sa.minY);
+          const __m128 aMaxX = _mm_set1_ps(sa.maxX), aMaxY = _mm_set1_ps(sa.maxY);
+          for (; eb < gbEnd; eb += 4) {
+            const __m128 m = _mm_and_ps(
+                _mm_and_ps(_mm_cmpngt_ps(_mm_loadu_ps(&colMinX[eb]), aMaxX),
+                           _mm_cmpngt_ps(aMinX, _mm_loadu_ps(&colMaxX[eb]))),
+                _mm_and_ps(_mm_cmpngt_ps(_mm_loadu_ps(&colMinY[eb]), aMaxY),
+                           _mm_cmpngt_ps(aMinY, _mm_loadu_ps(&colMaxY[eb]))));
+            unsigned bits = static_cast<unsigned>(_mm_movemask_ps(m));
+            if (gbEnd - eb < 4) bits &= (1u << (gbEnd - eb)) - 1;
+            while (bits) {
+              tryPair(eb + static_cast<std::uint32_t>(__builtin_ctz(bits)));
+              bits &= bits - 1;
+            }
           }
+#else
+          for (; eb < gbEnd; ++eb) tryPair(eb);
+#endif
         }
       }
     }
