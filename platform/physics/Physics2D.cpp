@@ -382,16 +382,32 @@ void Physics2D::Step() {
     order[gridded++] = i;
     entryCount += static_cast<size_t>((cr.x1 - cr.x0 + 1) * (cr.y1 - cr.y0 + 1));
   }
-  entries.resize(entryCount);
+  entries.resize(entryCount + 3);  // room for the spare writes below
   {
     Entry* out = entries.data();
     for (std::uint32_t k = 0; k < gridded; ++k) {
       const std::uint32_t i = order[k];
       const Cells cr = cells[i];
+      const std::uint8_t layer = layerOf[i];
+      const int dx = cr.x1 - cr.x0, dy = cr.y1 - cr.y0;
+      if (dx <= 1 && dy <= 1) {
+        // Up to 2 x 2 cells (nearly every collider), in row order without a loop: a cell the collider
+        // does not cover is written and then overwritten by the next, or left past the end.
+        *out = {pack(cr.x0, cr.y0), i, cr.x0, cr.y0, layer};
+        out += 1;
+        *out = {pack(cr.x1, cr.y0), i, cr.x0, cr.y0, layer};
+        out += dx;
+        *out = {pack(cr.x0, cr.y1), i, cr.x0, cr.y0, layer};
+        out += dy;
+        *out = {pack(cr.x1, cr.y1), i, cr.x0, cr.y0, layer};
+        out += dx & dy;
+        continue;
+      }
       for (std::int32_t y = cr.y0; y <= cr.y1; ++y)
-        for (std::int32_t x = cr.x0; x <= cr.x1; ++x) *out++ = {pack(x, y), i, cr.x0, cr.y0, layerOf[i]};
+        for (std::int32_t x = cr.x0; x <= cr.x1; ++x) *out++ = {pack(x, y), i, cr.x0, cr.y0, layer};
     }
   }
+  entries.resize(entryCount);
   unsigned bits = 4;
   while ((1u << bits) < entries.size()) ++bits;
   const std::uint32_t nb = 1u << bits;
