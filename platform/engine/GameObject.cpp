@@ -175,6 +175,7 @@ bool GameObject::IsPersistent() const {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c, Component::Hooks hooks) {
   c->go_ = this;
   c->hooks_ = hooks;
+  NoteHooks(hooks);
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (activeInHierarchy_) {

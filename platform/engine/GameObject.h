@@ -20,6 +20,7 @@
 //   OnTriggerEnter/Exit, OnCollisionEnter   reported by the physics after a fixed step
 #include <algorithm>
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -207,6 +208,15 @@ class GameObject : public Lifetime {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set when attached to the world
   bool destroyPending_ = false;
+  // Which contact hooks any component here overrides (kContactEnter | kContactExit | kContactCollision),
+  // so the physics passes over objects where nobody listens without visiting their components.
+  static constexpr std::uint8_t kContactEnter = 1, kContactExit = 2, kContactCollision = 4;
+  std::uint8_t contactHooks_ = 0;
+  void NoteHooks(const Component::Hooks& h) {
+    contactHooks_ |= static_cast<std::uint8_t>((h.triggerEnter ? kContactEnter : 0) |
+                                               (h.triggerExit ? kContactExit : 0) |
+                                               (h.collisionEnter ? kContactCollision : 0));
+  }
   bool removalHooksRun_ = false;  // OnDisable/OnDestroy of a removal have run for this object
   bool leaving_ = false;          // taken out of its parent's list by the removal batch under way
 };

@@ -478,6 +478,7 @@ static std::unique_ptr<GameObject> CloneTree(const GameObject* src, CloneMap& ma
     map.Add(c.get(), copy.get());
     copy->go_ = g.get();
     copy->hooks_ = c->hooks_;
+    g->NoteHooks(c->hooks_);
     comps.push_back({copy.get(), c->hooks_});
     g->components_.push_back(std::move(copy));
   }

@@ -60,9 +60,9 @@ void Notify(Collider2D* self, Collider2D* other, int kind) {
     return kind == 0 ? c->hooks_.triggerEnter : kind == 1 ? c->hooks_.triggerExit : c->hooks_.collisionEnter;
   };
   // Most contacts reach objects where only the projectile side listens: nothing to call, nothing to watch.
-  bool any = false;
-  for (auto& c : go->components()) any = any || wants(c.get());
-  if (!any) return;
+  const std::uint8_t bit = kind == 0 ? GameObject::kContactEnter : kind == 1 ? GameObject::kContactExit
+                                                                             : GameObject::kContactCollision;
+  if (!(go->contactHooks_ & bit)) return;
   Ref<GameObject> alive(go);
   Ref<Collider2D> otherRef(other);
   const size_t n = go->components().size();
