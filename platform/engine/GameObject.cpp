@@ -10,59 +10,6 @@ namespace qv {
 
 // ---- Transform ----
 
-Transform* Transform::parent() const {
-  return owner_ && owner_->parent() ? &owner_->parent()->transform : nullptr;
-}
-
-namespace {
-// One level of the chain: scale, rotate (skipped when there is no rotation, the common case), move.
-inline Vector3 ApplyLocal(const Transform& t, Vector3 v) {
-  float sx = v.x * t.localScale.x, sy = v.y * t.localScale.y;
-  if (t.localRotation == 0.f)
-    return Vector3{sx + t.localPosition.x, sy + t.localPosition.y, v.z * t.localScale.z + t.localPosition.z};
-  float r = t.localRotation * kDeg2Rad;
-  float c = std::cos(r), s = std::sin(r);
-  return Vector3{sx * c - sy * s + t.localPosition.x, sx * s + sy * c + t.localPosition.y,
-                 v.z * t.localScale.z + t.localPosition.z};
-}
-inline Vector3 UndoLocal(const Transform& t, Vector3 v) {
-  Vector3 d = v - t.localPosition;
-  float x = d.x, y = d.y;
-  if (t.localRotation != 0.f) {
-    float r = -t.localRotation * kDeg2Rad;
-    float c = std::cos(r), s = std::sin(r);
-    x = d.x * c - d.y * s;
-    y = d.x * s + d.y * c;
-  }
-  // Unit scale (the common case) divides by nothing: x / 1 is x exactly.
-  auto undo = [](float v, float scale) { return scale == 1.f ? v : scale != 0.f ? v / scale : 0.f; };
-  return Vector3{undo(x, t.localScale.x), undo(y, t.localScale.y), undo(d.z, t.localScale.z)};
-}
-}  // namespace
-
-Vector3 Transform::TransformPoint(Vector3 p) const {
-  Vector3 v = p;
-  for (const Transform* t = this; t; t = t->parent()) v = ApplyLocal(*t, v);
-  return v;
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  // Undo the chain from the root down.
-  const Transform* p = parent();
-  Vector3 v = p ? p->InverseTransformPoint(world) : world;
-  return UndoLocal(*this, v);
-}
-
-Vector3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
-}
-
-void Transform::SetPosition(Vector3 world) {
-  const Transform* p = parent();
-  localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
 float Transform::rotation() const {
   float r = localRotation;
   for (const Transform* t = parent(); t; t = t->parent()) r += t->localRotation;
@@ -79,16 +26,6 @@ Vector3 Transform::lossyScale() const {
   for (const Transform* t = parent(); t; t = t->parent())
     s = Vector3{s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
   return s;
-}
-
-void Transform::WorldPositionAndScale(Vector3& pos, Vector3& scale) const {
-  Vector3 v = localPosition, s = localScale;
-  for (const Transform* t = parent(); t; t = t->parent()) {
-    v = ApplyLocal(*t, v);
-    s = Vector3{s.x * t->localScale.x, s.y * t->localScale.y, s.z * t->localScale.z};
-  }
-  pos = v;
-  scale = s;
 }
 
 // ---- CloneMap ----
