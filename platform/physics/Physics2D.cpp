@@ -532,10 +532,11 @@ void Physics2D::Step() {
     Collider2D* a = LiveById(static_cast<std::uint32_t>(k >> 32));
     Collider2D* b = LiveById(static_cast<std::uint32_t>(k));
     if (!a || !b || !(a->isTrigger || b->isTrigger)) continue;
-    const std::uint32_t idB = b->id_;
-    Ref<Collider2D> ra(a), rb(b);
+    const std::uint32_t idA = a->id_, idB = b->id_;
     Notify(a, b, 1);
-    if (ra && rb && LiveById(idB) == b) Notify(b, a, 1);
+    // The first callback may have disabled or removed either side: the registry tells without touching
+    // them (a collider leaves it before it is freed, and ids are never handed out twice).
+    if (LiveById(idA) == a && LiveById(idB) == b) Notify(b, a, 1);
   }
   for (const Found& f : entered) {
     const std::uint32_t idA = static_cast<std::uint32_t>(f.key >> 32), idB = static_cast<std::uint32_t>(f.key);
@@ -543,10 +544,8 @@ void Physics2D::Step() {
     Collider2D* b = LiveAt(f.slotHigh, idB);
     if (!a || !b) continue;
     int kind = (a->isTrigger || b->isTrigger) ? 0 : 2;
-    Ref<Collider2D> ra(a), rb(b);
     Notify(a, b, kind);
-    // The first callback may have disabled or removed either side.
-    if (ra && rb && LiveAt(f.slotLow, idA) == a && LiveAt(f.slotHigh, idB) == b) Notify(b, a, kind);
+    if (LiveAt(f.slotLow, idA) == a && LiveAt(f.slotHigh, idB) == b) Notify(b, a, kind);
   }
 }
 
