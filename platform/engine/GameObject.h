@@ -164,10 +164,16 @@ class GameObject : public Lifetime {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
+  // The fields every pass reads (physics, movers, activity checks) come first, so they share cache lines.
+  Transform transform;
+  GameObject* parent_ = nullptr;  // engine side
+  int layer = 0;
+  bool activeSelf_ = true;          // engine side
+  bool activeInHierarchy_ = false;  // engine side: set when attached to the world
+  bool destroyPending_ = false;     // engine side
+  std::uint8_t contactHooks_ = 0;   // engine side, see NoteHooks
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
-  Transform transform;
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -202,17 +208,12 @@ class GameObject : public Lifetime {
   void MarkDestroyPending() { destroyPending_ = true; }
   bool persistent_ = false;
   void PropagateActive(bool parentActive);
-  GameObject* parent_ = nullptr;
   size_t siblingHint_ = 0;  // index at which it joined its parent's children: its index now or above
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;  // set when attached to the world
-  bool destroyPending_ = false;
   // Which contact hooks any component here overrides (kContactEnter | kContactExit | kContactCollision),
   // so the physics passes over objects where nobody listens without visiting their components.
   static constexpr std::uint8_t kContactEnter = 1, kContactExit = 2, kContactCollision = 4;
-  std::uint8_t contactHooks_ = 0;
   void NoteHooks(const Component::Hooks& h) {
     contactHooks_ |= static_cast<std::uint8_t>((h.triggerEnter ? kContactEnter : 0) |
                                                (h.triggerExit ? kContactExit : 0) |
