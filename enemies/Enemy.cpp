@@ -1,5 +1,7 @@
 #include "enemies/Enemy.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -26,10 +28,37 @@ constexpr Color kSlowTint{0.39f, 0.66f, 1.0f, 1.0f};
 
 // ---------------------------------------------------------------- activation
 
-void Enemy::OnDisable() { std::erase(active_, this); }
+const std::vector<Enemy*>& Enemy::ActiveIn(const GameObject* pool) {
+  for (auto& [p, list] : activeByPool_)
+    if (p == pool) return list;
+  static const std::vector<Enemy*> none;
+  return none;
+}
+
+void Enemy::OnDisable() {
+  std::erase(active_, this);
+  for (auto& [p, list] : activeByPool_)
+    if (p == activePool_) std::erase(list, this);
+  activePool_ = nullptr;
+}
 
 void Enemy::OnEnable() {
   active_.push_back(this);
+  activePool_ = gameObject()->parent();
+  auto pool = std::find_if(activeByPool_.begin(), activeByPool_.end(),
+                           [this](const auto& entry) { return entry.first == activePool_; });
+  if (pool == activeByPool_.end()) {
+    // Lists stay for pools that come back (a lane's pool lives as long as its battle); empty ones of
+    // pools gone are reused.
+    pool = std::find_if(activeByPool_.begin(), activeByPool_.end(),
+                        [](const auto& entry) { return entry.second.empty(); });
+    if (pool == activeByPool_.end()) {
+      activeByPool_.emplace_back(activePool_, std::vector<Enemy*>{});
+      pool = std::prev(activeByPool_.end());
+    }
+    pool->first = activePool_;
+  }
+  pool->second.push_back(this);
   heroesManager = BoardOf(bPlayerEnemy);
   defaultSpeed = speed;
   // The spawner hands every enemy the wave it spawns it for; only an enemy made without one (a hero

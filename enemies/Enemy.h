@@ -23,6 +23,7 @@
 //   - Damage numbers, health and speeds follow the game's truncation: whole damage = trunc(float amount).
 //   - `heroesManager` is non-owning; the boards outlive their lanes' enemies.
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "heroes/CombatViews.h"
@@ -97,6 +98,9 @@ class Enemy : public Component {
   // Target searches walk this instead of the pool's objects. Main thread only; an enemy leaves it when
   // it is deactivated or removed.
   static const std::vector<Enemy*>& Active() { return active_; }
+  // The same, for the enemies whose parent was `pool` when they were activated (enemies never change
+  // parent while active): a lane's searches skip the other lane without fetching its enemies.
+  static const std::vector<Enemy*>& ActiveIn(const GameObject* pool);
 
   // The enemy's world position.
   Vector3 Position() const { return gameObject()->transform.position(); }
@@ -116,6 +120,9 @@ class Enemy : public Component {
   Task KnockBack(float dist);
   bool pathBuilt_ = false;
   static inline std::vector<Enemy*> active_;
+  // A deque: a list handed out by ActiveIn stays put when a new pool joins during a walk over it.
+  static inline std::deque<std::pair<const GameObject*, std::vector<Enemy*>>> activeByPool_;
+  const GameObject* activePool_ = nullptr;
 };
 
 }  // namespace qv

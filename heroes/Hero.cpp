@@ -121,7 +121,7 @@ namespace {
 template <class Fn>
 void ForEachEnemyIn(const GameObject* pool, Fn&& fn) {
   if (!pool) return;
-  const std::vector<Enemy*>& active = Enemy::Active();
+  const std::vector<Enemy*>& active = Enemy::ActiveIn(pool);
   const size_t n = active.size();
   for (size_t i = 0; i < n; ++i) {
     // Enemies and their objects lie all over the heap; the scan is bound by fetching them, so ask for
@@ -154,7 +154,7 @@ Enemy* Hero::FindFrontEnemy() const {
   if (!pool) return nullptr;
   // The same walk as ForEachEnemyIn, with the wave looked at first: a newer wave than the oldest so far
   // is passed over without fetching its object.
-  const std::vector<Enemy*>& active = Enemy::Active();
+  const std::vector<Enemy*>& active = Enemy::ActiveIn(pool);
   const size_t n = active.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + 8 < n) __builtin_prefetch(&active[i + 8]->wave);
