@@ -6,7 +6,10 @@
 //
 // The engine owns every GameObject and Component; game code keeps Ref<> (or a raw pointer for the span
 // of one call) and never deletes.
+#include <cstddef>
 #include <memory>
+
+#include "platform/engine/SmallBlocks.h"
 
 namespace qv {
 
@@ -20,6 +23,9 @@ class Lifetime {
   Lifetime(const Lifetime&) {}
   Lifetime& operator=(const Lifetime&) { return *this; }
   virtual ~Lifetime() = default;
+  // Objects and components come and go by the dozen every step: their memory is recycled.
+  static void* operator new(std::size_t size) { return blocks::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { blocks::Release(p, size); }
   std::weak_ptr<char> LifeToken() const {
     if (!token_) token_ = std::make_shared<char>(0);
     return token_;
