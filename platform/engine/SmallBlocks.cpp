@@ -56,6 +56,8 @@ Lists& Mine() {
 
 }  // namespace
 
+bool Recycling() { return kRecycle; }
+
 void* Allocate(std::size_t size) {
   const std::size_t c = ClassOf(size);
   if (!kRecycle || c >= kClasses) return ::operator new(size);

@@ -12,5 +12,7 @@ namespace qv::blocks {
 void* Allocate(std::size_t size);
 // `size` is the size given to Allocate (the dynamic type's size, as sized delete passes it).
 void Release(void* p, std::size_t size) noexcept;
+// False in sanitizer builds, where every block goes to the general allocator.
+bool Recycling();
 
 }  // namespace qv::blocks
