@@ -214,11 +214,18 @@ class GameObject : public Lifetime {
   // Which contact hooks any component here overrides (kContactEnter | kContactExit | kContactCollision),
   // so the physics passes over objects where nobody listens without visiting their components.
   static constexpr std::uint8_t kContactEnter = 1, kContactExit = 2, kContactCollision = 4;
+  // Called as a component is about to join components_; also keeps the index range of the listeners.
   void NoteHooks(const Component::Hooks& h) {
-    contactHooks_ |= static_cast<std::uint8_t>((h.triggerEnter ? kContactEnter : 0) |
-                                               (h.triggerExit ? kContactExit : 0) |
-                                               (h.collisionEnter ? kContactCollision : 0));
+    const auto bits = static_cast<std::uint8_t>((h.triggerEnter ? kContactEnter : 0) |
+                                                (h.triggerExit ? kContactExit : 0) |
+                                                (h.collisionEnter ? kContactCollision : 0));
+    if (!bits) return;
+    contactHooks_ |= bits;
+    const auto at = static_cast<std::uint32_t>(components_.size());
+    if (at < contactFirst_) contactFirst_ = at;
+    if (at + 1 > contactEnd_) contactEnd_ = at + 1;
   }
+  std::uint32_t contactFirst_ = 0xFFFFFFFFu, contactEnd_ = 0;  // listeners sit in [first, end)
   bool removalHooksRun_ = false;  // OnDisable/OnDestroy of a removal have run for this object
   bool leaving_ = false;          // taken out of its parent's list by the removal batch under way
 };

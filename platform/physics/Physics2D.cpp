@@ -65,8 +65,8 @@ void Notify(Collider2D* self, Collider2D* other, int kind) {
   if (!(go->contactHooks_ & bit)) return;
   Ref<GameObject> alive(go);
   Ref<Collider2D> otherRef(other);
-  const size_t n = go->components().size();
-  for (size_t i = 0; i < n && alive && otherRef; ++i) {
+  const size_t n = std::min<size_t>(go->components().size(), go->contactEnd_);
+  for (size_t i = go->contactFirst_; i < n && alive && otherRef; ++i) {
     Component* c = go->components()[i].get();
     if (!wants(c) || !c->isActiveAndEnabled()) continue;
     if (kind == 0) c->OnTriggerEnter(other);
