@@ -63,16 +63,21 @@ void Notify(Collider2D* self, Collider2D* other, int kind) {
   const std::uint8_t bit = kind == 0 ? GameObject::kContactEnter : kind == 1 ? GameObject::kContactExit
                                                                              : GameObject::kContactCollision;
   if (!(go->contactHooks_ & bit)) return;
-  Ref<GameObject> alive(go);
-  Ref<Collider2D> otherRef(other);
-  const size_t n = std::min<size_t>(go->components().size(), go->contactEnd_);
-  for (size_t i = go->contactFirst_; i < n && alive && otherRef; ++i) {
-    Component* c = go->components()[i].get();
-    if (!wants(c) || !c->isActiveAndEnabled()) continue;
+  auto call = [&](Component* c) {
+    if (!wants(c) || !c->isActiveAndEnabled()) return;
     if (kind == 0) c->OnTriggerEnter(other);
     else if (kind == 1) c->OnTriggerExit(other);
     else c->OnCollisionEnter(other);
+  };
+  // Both are live on entry (the callers check), so a lone listener needs no watch over them.
+  const size_t first = go->contactFirst_, n = std::min<size_t>(go->components().size(), go->contactEnd_);
+  if (first + 1 == n) {
+    call(go->components()[first].get());
+    return;
   }
+  Ref<GameObject> alive(go);
+  Ref<Collider2D> otherRef(other);
+  for (size_t i = first; i < n && alive && otherRef; ++i) call(go->components()[i].get());
 }
 
 }  // namespace
