@@ -172,6 +172,7 @@ class GameObject : public Lifetime {
   bool activeInHierarchy_ = false;  // engine side: set when attached to the world
   bool destroyPending_ = false;     // engine side
   std::uint8_t contactHooks_ = 0;   // engine side, see NoteHooks
+  bool leaving_ = false;  // engine side: taken out of its parent's list by the removal batch under way
   std::string name;
   std::string tag = "Untagged";
 
@@ -227,7 +228,6 @@ class GameObject : public Lifetime {
   }
   std::uint32_t contactFirst_ = 0xFFFFFFFFu, contactEnd_ = 0;  // listeners sit in [first, end)
   bool removalHooksRun_ = false;  // OnDisable/OnDestroy of a removal have run for this object
-  bool leaving_ = false;          // taken out of its parent's list by the removal batch under way
 };
 
 // ---- Transform, inline: the movers and the physics walk these chains every step ----

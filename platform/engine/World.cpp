@@ -355,13 +355,17 @@ static void RunRemovalHooks(GameObject* obj) {
 static void TakeLeaving(std::vector<std::unique_ptr<GameObject>>& list,
                         std::vector<std::unique_ptr<GameObject>>& owned) {
   size_t out = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Long lists (a pool of projectiles and their effects) are bound by fetching each child's flag.
+    if (i + 8 < n) __builtin_prefetch(&list[i + 8]->leaving_);
     if (list[i]->leaving_) {
       owned.push_back(std::move(list[i]));
       continue;
     }
+    // The hints of those that stay remain upper bounds of their indices, which only fall; leaving them
+    // spares a second line of every child.
     if (out != i) list[out] = std::move(list[i]);
-    list[out]->siblingHint_ = out;
     ++out;
   }
   list.resize(out);
