@@ -15,20 +15,25 @@ namespace qv {
 
 class Time {
  public:
-  static float deltaTime();
-  static float unscaledDeltaTime();
-  static double time();
-  static double unscaledTime();
-  static double fixedTime();
-  static float timeScale();
-  static void SetTimeScale(float s);
-  static float fixedDeltaTime();
-  static void SetFixedDeltaTime(float s);
-  static float maximumDeltaTime();
-  static void SetMaximumDeltaTime(float s);
-  static std::int64_t frameCount();
-  static std::int64_t fixedStepCount();
-  static bool inFixedStep();
+  // Read by every mover every step: inline, from state that needs no start-up.
+  static float deltaTime() { return state_.inFixedStep ? state_.fixedDeltaTime : state_.deltaTime; }
+  static float unscaledDeltaTime() { return state_.unscaledDeltaTime; }
+  static double time() { return state_.inFixedStep ? state_.fixedTime : state_.time; }
+  static double unscaledTime() { return state_.unscaledTime; }
+  static double fixedTime() { return state_.fixedTime; }
+  static float timeScale() { return state_.timeScale; }
+  static void SetTimeScale(float s) { state_.timeScale = s < 0 ? 0 : s; }
+  static float fixedDeltaTime() { return state_.fixedDeltaTime; }
+  static void SetFixedDeltaTime(float s) {
+    if (s > 0.0001f) state_.fixedDeltaTime = s;
+  }
+  static float maximumDeltaTime() { return state_.maximumDeltaTime; }
+  static void SetMaximumDeltaTime(float s) {
+    if (s > 0) state_.maximumDeltaTime = s;
+  }
+  static std::int64_t frameCount() { return state_.frameCount; }
+  static std::int64_t fixedStepCount() { return state_.fixedSteps; }
+  static bool inFixedStep() { return state_.inFixedStep; }
 
   // Engine side: advance the clocks. Not for game code.
   struct State {
@@ -38,8 +43,13 @@ class Time {
     std::int64_t frameCount = 0, fixedSteps = 0;
     bool inFixedStep = false;
   };
-  static State& state();
-  static void Reset();
+  static State& state() { return state_; }
+  static void Reset() { state_ = State{}; }
+
+ private:
+  static State state_;
 };
+
+inline constinit Time::State Time::state_{};
 
 }  // namespace qv
