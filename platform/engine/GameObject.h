@@ -230,6 +230,12 @@ class GameObject : public Lifetime {
   bool removalHooksRun_ = false;  // OnDisable/OnDestroy of a removal have run for this object
 };
 
+// Asks for an object's hot fields ahead of a pass that reads them; they may reach into its second line.
+inline void PrefetchObject(const GameObject* g) {
+  __builtin_prefetch(g);
+  __builtin_prefetch(reinterpret_cast<const char*>(g) + 64);
+}
+
 // ---- Transform, inline: the movers and the physics walk these chains every step ----
 
 inline Transform* Transform::parent() const {

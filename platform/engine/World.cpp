@@ -61,11 +61,7 @@ struct CallList {
       // Components and their objects lie all over the heap: ask for them a few calls ahead. Live entries
       // are never dangling (a removed component leaves a hole at once).
       if (i + 8 < n && items[i + 8]) __builtin_prefetch(items[i + 8]);
-      if (i + 4 < n && items[i + 4]) {
-        const char* g = reinterpret_cast<const char*>(items[i + 4]->gameObject());
-        __builtin_prefetch(g);
-        __builtin_prefetch(g + 64);  // the transform may reach into the next line
-      }
+      if (i + 4 < n && items[i + 4]) PrefetchObject(items[i + 4]->gameObject());
       Component* c = items[i];
       if (c && !c->gameObject()->IsDestroyPending()) call(c);
     }

@@ -339,11 +339,7 @@ void Physics2D::Step() {
   for (size_t k = 0; k < nc; ++k) {
     // The colliders and their objects lie all over the heap: ask for them a few slots ahead.
     if (k + 8 < nc && C[k + 8]) __builtin_prefetch(C[k + 8]);
-    if (k + 4 < nc && C[k + 4]) {
-      const char* g = reinterpret_cast<const char*>(C[k + 4]->gameObject());
-      __builtin_prefetch(g);
-      __builtin_prefetch(g + 64);  // the transform may reach into the next line
-    }
+    if (k + 4 < nc && C[k + 4]) PrefetchObject(C[k + 4]->gameObject());
     Collider2D* c = C[k];
     if (!c) continue;
     GameObject* go = c->gameObject();
