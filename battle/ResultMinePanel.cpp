@@ -1,5 +1,6 @@
 #include "battle/ResultMinePanel.h"
 
+#include "battle/ResultAds.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
@@ -49,14 +50,7 @@ void ResultMinePanel::RefreshTimer() {
 
 void ResultMinePanel::OnEnable() {
   bAdsClaimed_ = false;
-  Ref<ResultMinePanel> self(this);
-  RewardedAdManager::OnAdsWatched.Add(this, [self] {
-    if (self) self->ClaimAdsReward();
-  });
-  if (auto* b = adsRewardButton.get())
-    b->onClick.Add(this, [self] {
-      if (self) self->AdsRewardButtonClicked();
-    });
+  WireAdsReward(this, adsRewardButton.get());
   if (auto* b = goToMenuButton.get())
     b->onClick.Add(this, [] {
       if (auto* sc = SceneChanger::Instance())
@@ -66,11 +60,7 @@ void ResultMinePanel::OnEnable() {
     });
 }
 
-void ResultMinePanel::OnDisable() {
-  RewardedAdManager::OnAdsWatched.Remove(this);
-  if (auto* b = adsRewardButton.get()) b->onClick.Remove(this);
-  if (auto* b = goToMenuButton.get()) b->onClick.Remove(this);
-}
+void ResultMinePanel::OnDisable() { UnwireResultPanel(this, adsRewardButton.get(), goToMenuButton.get()); }
 
 void ResultMinePanel::AdsRewardButtonClicked() {
   if (!bRewardOffered_) return;

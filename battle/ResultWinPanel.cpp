@@ -1,6 +1,7 @@
 #include "battle/ResultWinPanel.h"
 
 #include "battle/GameManager.h"
+#include "battle/ResultAds.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
@@ -55,14 +56,8 @@ void ResultWinPanel::UpdatePanel(int rValueChanged, int highest) {
 
 void ResultWinPanel::OnEnable() {
   bAdsClaimed_ = false;
+  WireAdsReward(this, adsRewardButton.get());
   Ref<ResultWinPanel> self(this);
-  RewardedAdManager::OnAdsWatched.Add(this, [self] {
-    if (self) self->ClaimAdsReward();
-  });
-  if (auto* b = adsRewardButton.get())
-    b->onClick.Add(this, [self] {
-      if (self) self->AdsRewardButtonClicked();
-    });
   if (auto* b = goToMenuButton.get())
     b->onClick.Add(this, [self] {
       if (self) self->GoToMenuClicked();
@@ -70,11 +65,7 @@ void ResultWinPanel::OnEnable() {
   ClaimBasicReward();
 }
 
-void ResultWinPanel::OnDisable() {
-  RewardedAdManager::OnAdsWatched.Remove(this);
-  if (auto* b = adsRewardButton.get()) b->onClick.Remove(this);
-  if (auto* b = goToMenuButton.get()) b->onClick.Remove(this);
-}
+void ResultWinPanel::OnDisable() { UnwireResultPanel(this, adsRewardButton.get(), goToMenuButton.get()); }
 
 void ResultWinPanel::ClaimBasicReward() {
   auto* gm = GameManager::Instance();

@@ -10,6 +10,17 @@ GameObject* Child(GameObject* parent, const std::string& name) {
   return g;
 }
 const Color kInk = Color::FromRGBA8(44, 52, 80);
+
+// One line of 26-point text, left-aligned, stretched across its parent between the given insets.
+Label* LineLabel(GameObject* parent, const std::string& name, float left, float right, const std::string& text) {
+  GameObject* g = Child(parent, name);
+  RectOf(g)->Stretch(left, 0, right, 0);
+  auto* l = g->AddComponent<Label>(text);
+  l->fontSize = 26;
+  l->alignment = TextAnchor::MiddleLeft;
+  l->wrap = false;
+  return l;
+}
 }  // namespace
 
 GameObject* CreateCanvas(const std::string& name, int sortingOrder, GameObject* parent) {
@@ -82,13 +93,8 @@ Toggle* CreateToggle(GameObject* parent, const std::string& text, ToggleGroup* g
   auto* m = mark->AddComponent<Image>("Checkmark");
   m->color = Color::FromRGBA8(76, 201, 91);
   m->raycastTarget = false;
-  GameObject* cap = Child(g, "Text");
-  RectOf(cap)->Stretch(60, 0, 0, 0);
-  auto* l = cap->AddComponent<Label>(text);
-  l->fontSize = 26;
-  l->alignment = TextAnchor::MiddleLeft;
+  Label* l = LineLabel(g, "Text", 60, 0, text);
   l->shadow = true;
-  l->wrap = false;
   auto* t = g->AddComponent<Toggle>();
   t->targetGraphic = boxImg;
   t->graphic = mark;
@@ -130,13 +136,8 @@ Dropdown* CreateDropdown(GameObject* parent, const std::vector<std::string>& opt
   RectOf(g)->sizeDelta = {300, 60};
   auto* img = g->AddComponent<Image>("Button");
   img->type = ImageType::Sliced;
-  GameObject* cap = Child(g, "Label");
-  RectOf(cap)->Stretch(18, 0, 52, 0);
-  auto* l = cap->AddComponent<Label>();
-  l->fontSize = 26;
+  Label* l = LineLabel(g, "Label", 18, 52, "");
   l->color = kInk;
-  l->alignment = TextAnchor::MiddleLeft;
-  l->wrap = false;
   l->shrinkToFit = true;
   GameObject* arrow = Child(g, "Arrow");
   RectOf(arrow)->Place({1, 0.5f}, {-14, 0}, {28, 28});
@@ -157,25 +158,15 @@ InputField* CreateInputField(GameObject* parent, const std::string& placeholder,
   RectOf(g)->sizeDelta = {300, 64};
   auto* img = g->AddComponent<Image>("InputBox");
   img->type = ImageType::Sliced;
-  GameObject* ph = Child(g, "Placeholder");
-  RectOf(ph)->Stretch(18, 0, 18, 0);
-  auto* pl = ph->AddComponent<Label>(placeholder);
-  pl->fontSize = 26;
+  Label* pl = LineLabel(g, "Placeholder", 18, 18, placeholder);
   pl->color = Color::FromRGBA8(140, 150, 170);
-  pl->alignment = TextAnchor::MiddleLeft;
-  pl->wrap = false;
-  GameObject* tx = Child(g, "Text");
-  RectOf(tx)->Stretch(18, 0, 18, 0);
-  auto* tl = tx->AddComponent<Label>();
-  tl->fontSize = 26;
+  Label* tl = LineLabel(g, "Text", 18, 18, "");
   tl->color = kInk;
-  tl->alignment = TextAnchor::MiddleLeft;
-  tl->wrap = false;
   auto* f = g->AddComponent<InputField>();
   f->targetGraphic = img;
   f->pressedScale = 1;
   f->textComponent = tl;
-  f->placeholder = ph;
+  f->placeholder = pl->gameObject();
   return f;
 }
 
