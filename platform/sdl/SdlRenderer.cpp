@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "platform/sdl/BlendRow.h"
 #include "platform/ui/RenderCollector.h"
 #include "platform/ui/SpriteLibrary.h"
 
@@ -131,60 +129,12 @@ void SdlRenderer::Blend(const std::uint32_t* pixels, int w, int h, int x, int y,
   }
   int x0 = std::max(x, cx0), y0 = std::max(y, cy0), x1 = std::min(x + w, cx1), y1 = std::min(y + h, cy1);
   if (x0 >= x1 || y0 >= y1) return;
-  auto q = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.f, 1.f) * 256.f + 0.5f); };
-  const std::uint32_t mr = q(color.r), mg = q(color.g), mb = q(color.b), ma = q(color.a);
-  const bool plain = mr == 256 && mg == 256 && mb == 256 && ma == 256;
+  const BlendTint tint = BlendTint::From(color);
   if (SDL_MUSTLOCK(target_)) SDL_LockSurface(target_);
   auto* base = static_cast<std::uint8_t*>(target_->pixels);
   for (int yy = y0; yy < y1; ++yy) {
     auto* dst = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(yy) * target_->pitch) + x0;
-    const std::uint32_t* src = pixels + static_cast<size_t>(yy - y) * w + (x0 - x);
-    int n = x1 - x0;
-    int i = 0;
-#if defined(__SSE2__)
-    if (plain) {
-      // Four pixels at a time: dst = src + dst * (255 - srcAlpha) / 255 on 16-bit lanes.
-      const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
-      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-      for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i sl = _mm_unpacklo_epi8(sv, zero), sh = _mm_unpackhi_epi8(sv, zero);
-        __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
-        __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF);
-        __m128i ah = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
-        __m128i il = _mm_sub_epi16(c255, al), ih = _mm_sub_epi16(c255, ah);
-        __m128i ml = _mm_add_epi16(_mm_mullo_epi16(dl, il), c128);
-        __m128i mh = _mm_add_epi16(_mm_mullo_epi16(dh, ih), c128);
-        ml = _mm_srli_epi16(_mm_add_epi16(ml, _mm_srli_epi16(ml, 8)), 8);
-        mh = _mm_srli_epi16(_mm_add_epi16(mh, _mm_srli_epi16(mh, 8)), 8);
-        __m128i out = _mm_packus_epi16(_mm_add_epi16(ml, sl), _mm_add_epi16(mh, sh));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(out, opaque));
-      }
-    }
-#endif
-    for (; i < n; ++i) {
-      std::uint32_t s = src[i];
-      if (!plain) {
-        std::uint32_t a = ((s >> 24) * ma) >> 8;
-        std::uint32_t r = ((((s >> 16) & 255) * mr) >> 8) * ma >> 8;
-        std::uint32_t g = ((((s >> 8) & 255) * mg) >> 8) * ma >> 8;
-        std::uint32_t b = (((s & 255) * mb) >> 8) * ma >> 8;
-        s = (a << 24) | (r << 16) | (g << 8) | b;
-      }
-      std::uint32_t a = s >> 24;
-      if (a == 0) continue;
-      if (a == 255) {
-        dst[i] = s | 0xFF000000u;
-        continue;
-      }
-      std::uint32_t inv = 255 - a, dp = dst[i];
-      std::uint32_t rb = (dp & 0x00FF00FFu) * inv + 0x00800080u;
-      rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-      std::uint32_t g = (dp & 0x0000FF00u) * inv + 0x00008000u;
-      g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
-      dst[i] = ((s & 0x00FFFFFFu) + (rb | g)) | 0xFF000000u;
-    }
+    BlendRow(dst, pixels + static_cast<size_t>(yy - y) * w + (x0 - x), x1 - x0, tint);
   }
   if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
 }
