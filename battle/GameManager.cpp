@@ -1,5 +1,6 @@
 #include "battle/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/BattleHooks.h"
@@ -7,6 +8,7 @@
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
+#include "data/Leagues.h"
 #include "heroes/SynergyActivator.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -76,7 +78,7 @@ void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int
     opDeck = db->opDeck;
   }
   sceneNumber = pressedScene;
-  bGameEnded = false;
+  BeginBattle();
   if (auto* syn = SynergyActivator::Instance()) {
     syn->Initialize();
     syn->CheckSynergy(selectedPlayerDeck, true);
@@ -90,9 +92,25 @@ void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int
     SceneChanger::LoadSceneByName(scene);
 }
 
+void GameManager::BeginBattle() {
+  bGameEnded = false;
+  bSurrendered = false;
+}
+
+void GameManager::Surrender() {
+  if (!bGameEnded) bSurrendered = true;
+  EndGame(false);
+}
+
 void GameManager::EndGame(bool bWinner) {
-  endGameHighest = playerBoard ? playerBoard->FindHighestNumber() : 0;
-  if (bGameEnded) return;
+  const int highest = playerBoard ? playerBoard->FindHighestNumber() : 0;
+  if (bGameEnded) {
+    // Too late to change the result; the board may still have grown, but a cleared board (the loser's)
+    // must not wipe what the player reached.
+    endGameHighest = std::max(endGameHighest, highest);
+    return;
+  }
+  endGameHighest = highest;
   bGameEnded = true;
   lastWinner = bWinner;
   rankPointChanged = 0;
@@ -136,14 +154,16 @@ Task GameManager::FinishGame(bool bWinner) {
   if (!db || !db->CheckServerStatus()) co_return;
 
   if (currentGameInfo.gameType == GameType::Ranked) {
-    rankPointChanged = ComputeELO(bWinner, true);
+    const int before = db->PlayerInfo.rankPoint;
+    const int change = ComputeELO(bWinner, true);
     const int opChange = ComputeELO(!bWinner, false);
     if (!opEntry.IsBot()) db->SaveDefenseLog(opEntry, bWinner, opChange);
-    db->UpdateRankPoint(db->PlayerInfo.userID, rankPointChanged);
+    db->UpdateRankPoint(db->PlayerInfo.userID, change);
     db->UpdateRankPoint(opEntry.playerID, opChange);
+    rankPointChanged = ApplyRankPointChange(before, change) - before;
   }
   if (resultPanelManager) resultPanelManager->GameFinished(bWinner, rankPointChanged);
-  bGameEnded = false;
+  // bGameEnded stays set: the battle is settled, and only the next battle clears it.
 }
 
 // ---- rank points --------------------------------------------------------------------------------------

@@ -1,14 +1,17 @@
 #include "battle/ResultLosePanel.h"
 
+#include "battle/BattleTexts.h"
 #include "battle/GameManager.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 
 namespace qv {
 
 void ResultLosePanel::UpdatePanel(int rValueChanged, int highest) {
   const auto* gm = GameManager::Instance();
+  if (auto* l = reasonText.get()) l->text = GameText(gm && gm->bSurrendered ? "YouGaveUp" : "BaseFallen");
   if (gm && gm->currentGameInfo.gameType == GameType::Ranked)
     league.Show(rValueChanged);
   else if (auto* p = league.RankChangedPanel.get())
