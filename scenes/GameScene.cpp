@@ -337,7 +337,10 @@ class SacrificeBridge : public Component {
     if (!b) return;
     const bool shown = source && source->isActiveAndEnabled();
     b->interactable = shown && source->interactable;
-    if (b->targetGraphic) b->targetGraphic->color = Color{1, 1, 1, shown ? 0.18f : 0.0f};
+    if (b->targetGraphic) {
+      b->targetGraphic->color = Color{1, 1, 1, 0.18f};
+      b->targetGraphic->SetEnabled(shown);  // nothing of it stays once the board is gone
+    }
   }
 };
 
@@ -557,13 +560,18 @@ void BuildBattleScene(bool solo) {
   GameObject* hud = World::Create("HUD", canvas);
   RectOf(hud)->Stretch();
   auto* top = ui::CreateImage(hud, "White", Color{0, 0, 0, 0.35f}, "TopBar");
-  RectOf(top->gameObject())->Place({0.5f, 1}, {0, -40}, {4000, 80});
-  auto* giveUp = ScreenButton(hud, GameText("GiveUp"), "ButtonRed", {0, 1}, {85, -40}, {150, 60});
-  // Between the give-up and pause controls, never over them.
-  Label* title = Text(hud, solo ? GameText("TheMine") : OpponentTitle(gm), 28, {0.5f, 1}, {12, -40}, {400, 56});
+  // The bar along the top edge: give up (left), the opponent's title, pause (right). Pinned rects take
+  // their anchor as pivot: the give-up control spans x 12..162, pause 632..708 (reference pixels).
+  RectOf(top->gameObject())->Place({0.5f, 1}, {0, 0}, {4000, 80});
+  auto* giveUp = ScreenButton(hud, GameText("GiveUp"), "ButtonRed", {0, 1}, {12, -10}, {150, 60});
+  // Between the give-up and pause controls (x 175..585), never over them.
+  Label* title = Text(hud, solo ? GameText("TheMine") : OpponentTitle(gm), 28, {0.5f, 1}, {20, -12}, {410, 56});
   title->shrinkToFit = true;
   title->wrap = false;
-  auto* pause = ScreenButton(hud, "II", "ButtonGrey", {1, 1}, {-50, -40}, {76, 60});
+  title->gameObject()->name = "Title";
+  giveUp->gameObject()->name = "GiveUp";
+  auto* pause = ScreenButton(hud, "II", "ButtonGrey", {1, 1}, {-12, -10}, {76, 60});
+  pause->gameObject()->name = "Pause";
   const std::string me =
       DBManager::Instance() && !DBManager::Instance()->PlayerInfo.playerName.empty()
           ? DBManager::Instance()->PlayerInfo.playerName
@@ -590,14 +598,16 @@ void BuildBattleScene(bool solo) {
     sac->targetGraphic->color = Color{1, 1, 1, 0.18f};
     if (auto* l = ui::ButtonLabel(sac)) l->text = "";
     sac->gameObject()->name = "SacrificeControl";
+    sac->gameObject()->SetActive(false);  // the bridge binds the press when shown: fields first
     auto* bridge = sac->gameObject()->AddComponent<SacrificeBridge>();
     bridge->source = Ref<SacrificeButton>(battle.me.sacrifice);
     bridge->button = Ref<Button>(sac);
+    sac->gameObject()->SetActive(true);
   }
 
   // Mode banner, under the top bar.
   GameObject* banner = World::Create("GameModePanel", hud);
-  RectOf(banner)->Place({0.5f, 1}, {0, -112}, {560, 60});
+  RectOf(banner)->Place({0.5f, 1}, {0, -84}, {560, 56});
   banner->SetActive(false);
   auto* bannerBack = ui::CreatePanel(banner, "ButtonYellow", Color::White(), "Back");
   RectOf(bannerBack->gameObject())->Stretch();
@@ -624,17 +634,26 @@ void BuildBattleScene(bool solo) {
   ModalPanel::Make(pauseRoot, Color{0, 0, 0, 0.6f});
   GameObject* pauseContent = World::Create("Content", pauseRoot);
   RectOf(pauseContent)->Stretch();
-  Label* heading = Text(pauseContent, GameText("Paused"), 60, {0.5f, 0.5f}, {0, 200}, {660, 100});
+  auto* pauseCard = ui::CreatePanel(pauseContent, "Panel", Color::White(), "Card");
+  RectOf(pauseCard->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {620, 640});
+  GameObject* pc0 = pauseCard->gameObject();
+  const Color ink = Color::FromRGBA8(70, 60, 50);
+  Label* heading = Text(pc0, GameText("Paused"), 52, {0.5f, 0.5f}, {0, 230}, {560, 90}, ink);
   heading->bold = true;
+  heading->shadow = false;
   heading->shrinkToFit = true;
-  Label* prompt = Text(pauseContent, GameText("HowToWin"), 28, {0.5f, 0.5f}, {0, 70}, {600, 150});
-  auto* resume = ScreenButton(pauseContent, GameText("Resume"), "ButtonGreen", {0.5f, 0.5f}, {0, -80}, {300, 90});
-  auto* confirm = ScreenButton(pauseContent, GameText("GiveUp"), "ButtonRed", {0.5f, 0.5f}, {0, -200}, {300, 90});
+  Label* prompt = Text(pc0, GameText("HowToWin"), 27, {0.5f, 0.5f}, {0, 85}, {540, 190}, ink);
+  prompt->shadow = false;
+  prompt->shrinkToFit = true;
+  auto* resume = ScreenButton(pc0, GameText("Resume"), "ButtonGreen", {0.5f, 0.5f}, {0, -80}, {300, 90});
+  auto* confirm = ScreenButton(pc0, GameText("GiveUp"), "ButtonRed", {0.5f, 0.5f}, {0, -200}, {300, 90});
   confirm->gameObject()->name = "ConfirmGiveUp";
   confirm->gameObject()->AddComponent<SurrenderButton>()->button = Ref<Button>(confirm);
   auto* delayed = pauseRoot->AddComponent<UIDelayedActivator>();
   delayed->content = Ref<GameObject>(pauseContent);
-  auto* pc = hud->AddComponent<PausePanel>();
+  GameObject* pauseControl = World::Create("PauseControl", hud);
+  pauseControl->SetActive(false);  // bound when shown, with every field in place
+  auto* pc = pauseControl->AddComponent<PausePanel>();
   pc->pauseButton = Ref<Button>(pause);
   pc->giveUpButton = Ref<Button>(giveUp);
   pc->resumeButton = Ref<Button>(resume);
@@ -642,6 +661,7 @@ void BuildBattleScene(bool solo) {
   pc->heading = Ref<Label>(heading);
   pc->prompt = Ref<Label>(prompt);
   pc->panel = Ref<UIDelayedActivator>(delayed);
+  pauseControl->SetActive(true);
   if (battle.me.controller) hud->AddComponent<BoardInputGate>()->board = Ref<BoardController>(battle.me.controller);
 
   // Result screen.
