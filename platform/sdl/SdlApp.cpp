@@ -14,6 +14,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/WindowSize.h"
 #include "platform/services/Log.h"
 #include "platform/ui/ScreenCapture.h"
 
@@ -100,6 +101,13 @@ int RunApp(const AppOptions& o) {
   }
   int w = o.width > 0 ? o.width : (shot ? 720 : 540);
   int h = o.height > 0 ? o.height : (shot ? 1280 : 960);
+  // A window opens at the size the player left it, unless the command line names one.
+  const bool remember = !shot && o.width <= 0 && o.height <= 0;
+  if (remember) {
+    const WindowSize last = RememberedWindowSize(w, h);
+    w = last.width;
+    h = last.height;
+  }
   // Screenshots draw into a memory surface: no window, so no display and no GL stack is loaded.
   SDL_Window* win = nullptr;
   SDL_Surface* canvas = nullptr;
@@ -160,6 +168,11 @@ int RunApp(const AppOptions& o) {
         if (!input.Handle(e)) running = false;
       if (input.resized() && win) {
         SyncSizes(win, ren, input);
+        if (remember) {
+          int ww = 0, wh = 0;
+          SDL_GetWindowSize(win, &ww, &wh);
+          RememberWindowSize(ww, wh);
+        }
         renderer->SetSoftwareTarget(SDL_GetWindowSurface(win));
         input.ClearResized();
       }
