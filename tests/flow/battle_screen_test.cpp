@@ -16,6 +16,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/services/AudioService.h"
 #include "platform/services/DeviceSettings.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Vibration.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -310,6 +311,24 @@ TEST_F(BattleScreen, EnemyNumbersDoNotPileUpAndLabelsStayOnScreen) {
   EXPECT_TRUE(text->enabled());
   EXPECT_LT(text->color.a, 0.5f);
   energy->SetEnabled(true);
+}
+
+TEST_F(BattleScreen, TextsFollowTheSelectedLanguage) {
+  struct Case {
+    int locale;
+    const char* giveUp;
+    const char* resume;
+  } cases[] = {{3, "Aufgeben", "Weiter"}, {4, "포기", "계속하기"}, {12, "ยอมแพ้", "เล่นต่อ"}, {0, "Give up", "Resume"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Localization::Instance().Select(c.locale)) << c.locale;
+    Start();
+    EXPECT_NE(ButtonLabelled(c.giveUp), nullptr) << c.locale;
+    Key(qv::Key::Escape);
+    app.Seconds(0.3);
+    EXPECT_NE(ButtonLabelled(c.resume, World::Find("PausePanel")), nullptr) << c.locale;
+    Key(qv::Key::Escape);
+    app.Seconds(0.2);
+  }
 }
 
 }  // namespace
