@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     }
   qv::AppOptions options;
   std::string error;
-  // --battle WHAT starts a battle from the start screen (until the menus exist).
+  // --battle WHAT starts a battle from the menu once the player is loaded.
   std::string battle;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   qv::RegisterGameScenes();
-  if (!battle.empty()) options.scene = "Start";
+  if (!battle.empty()) options.scene = "Menu";
   return qv::RunApp(options);
 }
