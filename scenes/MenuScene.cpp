@@ -33,7 +33,7 @@ class MenuStart : public Component {
     if (db->PlayerInfo.userID != uid) {
       auto exists = co_await WaitFor(db->CheckUserDB(uid));
       if (!DBManager::Instance()) co_return;
-      if (!exists.Result()) {
+      if (exists.Result() == UserRecordState::Missing) {
         db->CreateNewUserDB("Player");
         for (int i = 0; i < 5; ++i) co_await NextFrame();
       }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlSystem.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     std::printf("quorvane %s\n", QUORVANE_VERSION);
     return 0;
   }
+  qv::InstallDesktopServices();
   qv::RegisterGameScenes();
   if (!battle.empty()) options.scene = "Menu";
   return qv::RunApp(options);
