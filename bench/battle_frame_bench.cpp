@@ -19,7 +19,6 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/sdl/BlendRow.h"
-#include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/services/DeviceSettings.h"
 #include "platform/services/Log.h"
@@ -52,7 +51,7 @@ void BM_RankedBattleFrame(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
-    SceneManager::LoadScene(DefaultSceneName());
+    SceneManager::LoadScene("Menu");  // the menu starts the battle asked for once the player is loaded
     auto step = [&] {
       if (auto* db = DBManager::Instance(); db && db->database) db->database->WaitIdle();
       app.Frame();

@@ -562,7 +562,14 @@ void BuildBattleScene(bool solo) {
   auto* top = ui::CreateImage(hud, "White", Color{0, 0, 0, 0.35f}, "TopBar");
   // The bar along the top edge: give up (left), the opponent's title, pause (right). Pinned rects take
   // their anchor as pivot: the give-up control spans x 12..162, pause 632..708 (reference pixels).
-  RectOf(top->gameObject())->Place({0.5f, 1}, {0, 0}, {4000, 80});
+  {  // across the whole width of any window shape
+    RectTransform* bar = RectOf(top->gameObject());
+    bar->anchorMin = {0, 1};
+    bar->anchorMax = {1, 1};
+    bar->pivot = {0.5f, 1};
+    bar->anchoredPosition = {0, 0};
+    bar->sizeDelta = {0, 80};
+  }
   auto* giveUp = ScreenButton(hud, GameText("GiveUp"), "ButtonRed", {0, 1}, {12, -10}, {150, 60});
   // Between the give-up and pause controls (x 175..585), never over them.
   Label* title = Text(hud, solo ? GameText("TheMine") : OpponentTitle(gm), 28, {0.5f, 1}, {20, -12}, {410, 56});

@@ -17,7 +17,6 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/sdl/Png.h"
-#include "platform/sdl/SdlApp.h"
 #include "platform/services/DeviceSettings.h"
 #include "platform/services/Log.h"
 #include "platform/ui/RenderCollector.h"
@@ -88,7 +87,7 @@ TEST_F(BattleShots, RankedBattlePauseResultAndNarrowWindow) {
     RegisterGameScenes();
     std::string error;
     ASSERT_TRUE(RequestQuickBattle("ranked+auto", error)) << error;
-    SceneManager::LoadScene(DefaultSceneName());
+    SceneManager::LoadScene("Menu");  // the menu starts the battle asked for once the player is loaded
     for (int i = 0; i < 3000 && SceneManager::ActiveSceneName() != "Game"; ++i) Step(app, 1);
     ASSERT_EQ(SceneManager::ActiveSceneName(), "Game");
     // Mid-way: play until the player's board holds heroes on both 2 and 4 blocks.
