@@ -5,6 +5,7 @@
 
 #include "battle/BattleTexts.h"
 #include "data/DBManager.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/SpriteLibrary.h"
 
@@ -50,7 +51,7 @@ std::string CoinText(const EnchantCoin& coin) {
                   {{"(kind)", kind}, {"(grade)", g >= 0 && g < 6 ? std::string(kGrades[g]) : std::to_string(g + 1)}});
 }
 
-std::string LeagueName(UserRank rank) { return GameText("League" + std::string(EnumName(rank))); }
+std::string LeagueName(UserRank rank) { return Localization::Instance().Text("League", EnumName(rank)); }
 
 void LeagueLine::Show(int rValueChanged) const {
   const auto* db = DBManager::Instance();
