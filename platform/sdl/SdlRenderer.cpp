@@ -250,6 +250,10 @@ void SdlRenderer::DrawSprite(const DrawItem& d) {
     dl *= fx, dr *= fx, dt *= fy, db *= fy;
     float sxs[4] = {0, sl, tw - sr, tw}, sys[4] = {0, st, th - sb, th};
     float dxs[4] = {d.x, d.x + dl, d.x + d.w - dr, d.x + d.w}, dys[4] = {d.y, d.y + dt, d.y + d.h - db, d.y + d.h};
+    // Whole pixels for the seams: parts placed at fractions are rounded one by one, so neighbours would
+    // overlap (a darker line where the edge is drawn twice) or leave a gap.
+    for (float& v : dxs) v = std::round(v);
+    for (float& v : dys) v = std::round(v);
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
         SDL_Rect src{static_cast<int>(sxs[i]), static_cast<int>(sys[j]), static_cast<int>(sxs[i + 1] - sxs[i]),

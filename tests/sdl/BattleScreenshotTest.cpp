@@ -80,7 +80,7 @@ TEST_F(BattleShots, RankedBattlePauseResultAndNarrowWindow) {
   struct Size {
     const char* name;
     int w, h;
-  } sizes[] = {{"battle", 720, 1280}, {"narrow", 480, 1200}};
+  } sizes[] = {{"battle", 720, 1280}, {"narrow", 480, 1200}, {"landscape", 1280, 720}};
   for (const Size& z : sizes) {
     HeadlessApp app(11);
     Offscreen screen(z.w, z.h);
@@ -98,16 +98,18 @@ TEST_F(BattleShots, RankedBattlePauseResultAndNarrowWindow) {
     const double battle = Shoot(screen, std::string(z.name) + "-midway");
     EXPECT_TRUE(TextShown("Wave")) << "the lane strip";
     EXPECT_TRUE(TextShown("Give up"));
-    if (std::string(z.name) != "battle") continue;
+    const std::string kind = z.name;
+    if (kind == "narrow") continue;
 
     Input::PressKey(Key::Escape);
     Step(app, 1);
     Input::ReleaseKey(Key::Escape);
     Step(app, 20);
-    const double paused = Shoot(screen, "pause");
-    EXPECT_TRUE(TextShown("PAUSED"));
-    EXPECT_LT(paused, battle * 0.8) << "the battle lies dimmed under the panel";
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
+    const double paused = Shoot(screen, kind + "-pause");
+    EXPECT_TRUE(TextShown("PAUSED")) << kind;
+    if (kind == "battle") EXPECT_LT(paused, battle * 0.8) << "the battle lies dimmed under the panel";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f) << kind;
+    if (kind != "battle") continue;
 
     GameManager::Instance()->Surrender();
     for (int i = 0; i < 60 * 10 && !TextShown("You gave up."); ++i) Step(app, 1);
