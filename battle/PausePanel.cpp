@@ -96,7 +96,17 @@ void PausePanel::LateUpdate() {
 }
 
 void BoardInputGate::Update() {
-  if (auto* b = board.get()) b->bPaused = ModalPanel::AnyOpen();
+  BoardController* b = board.get();
+  if (!b) return;
+  const bool covered = ModalPanel::AnyOpen();
+  // Only undo a pause of its own: another owner of the board's pause (a tutorial step) keeps its say.
+  if (covered && !holding_) {
+    holding_ = true;
+    b->Pause();
+  } else if (!covered && holding_) {
+    holding_ = false;
+    b->Resume();
+  }
 }
 
 }  // namespace qv

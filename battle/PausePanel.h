@@ -56,6 +56,9 @@ class BoardInputGate : public Component {
   QV_CLONEABLE(BoardInputGate)
   Ref<BoardController> board;
   void Update() override;
+
+ private:
+  bool holding_ = false;
 };
 
 }  // namespace qv
