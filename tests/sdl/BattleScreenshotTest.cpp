@@ -107,7 +107,9 @@ TEST_F(BattleShots, RankedBattlePauseResultAndNarrowWindow) {
     Step(app, 20);
     const double paused = Shoot(screen, kind + "-pause");
     EXPECT_TRUE(TextShown("PAUSED")) << kind;
-    if (kind == "battle") EXPECT_LT(paused, battle * 0.8) << "the battle lies dimmed under the panel";
+    if (kind == "battle") {
+      EXPECT_LT(paused, battle * 0.8) << "the battle lies dimmed under the panel";
+    }
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f) << kind;
     if (kind != "battle") continue;
 
