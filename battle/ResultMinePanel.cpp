@@ -32,7 +32,7 @@ void ResultMinePanel::UpdatePanel(int highest) {
   } else {
     adsReward = GameReward(RewardType::Moonstone, 0);
     if (auto* b = adsRewardButton.get()) b->interactable = false;
-    if (auto* l = adsRewardText.get()) l->text = "0";
+    if (auto* l = adsRewardText.get()) l->text = std::to_string(0);
     if (auto* l = cooldownText.get()) l->text.clear();
   }
 }
