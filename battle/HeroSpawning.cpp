@@ -4,6 +4,7 @@
 #include "battle/BattleHooks.h"
 #include "battle/HeroesManager.h"
 #include "battle/SacrificeButton.h"
+#include "enemies/CombatMath.h"
 #include "heroes/HeroCatalogue.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -141,7 +142,7 @@ void HeroesManager::ShowEnergyFX(const GameObject* fx) {
 void HeroesManager::AddEnergy(int n) {
   if (n > 0 && bPlayer) ShowEnergyFX(EnergyUpFX);
   if (n < 0) ShowEnergyFX(EnergyDownFX);
-  nEnergy += n;
+  nEnergy = SaturatingAdd(nEnergy, n);
   ShowEnergy();
 }
 
@@ -166,7 +167,7 @@ void HeroesManager::Sacrifice() {
       const int gain = h > 0 ? std::bit_width(static_cast<unsigned>(h)) - 1 : 0;
       b->Destroy();
       BlocksOnBoard[y][x] = nullptr;
-      nEnergy += gain;
+      nEnergy = SaturatingAdd(nEnergy, gain);
       ShowEnergy();
       if (Animator* a = camAnim.get()) a->SetTrigger("shake");
       bCanBlockMove = true;
