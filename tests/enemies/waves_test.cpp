@@ -292,8 +292,8 @@ TEST_P(NamedSkills, SwitchOnAtActivationAndUndoAtDeath) {
     case NamedSkill::poor:
       EXPECT_EQ(b->Spawner(true)->EnergyAdjust, on ? -1 : 0);
       break;
-    case NamedSkill::pride:  // the undo multiplies by 1: the boost stays
-      EXPECT_EQ(hero->dmg, on ? 11 : 10);
+    case NamedSkill::pride:  // the boost ends with the boss
+      EXPECT_EQ(hero->dmg, 10);
       break;
     case NamedSkill::silence:
       EXPECT_TRUE(lane->useSkill);
