@@ -150,6 +150,8 @@ class HeroesManager : public Component {
   void ComputeDeckStatistics();
   void ShowEnergy();
   void ShowEnergyFX(const GameObject* fx);
+  // The mine's next wave once the player's energy has fallen from `before` to 0 or below.
+  void SoloWaveWhenSpent(int before);
   qv::NumBlock* MakeBlock(int x, int y);
 };
 
