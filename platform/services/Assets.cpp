@@ -25,6 +25,9 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_v
                                  /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     Log::Error(source, ": not valid JSON: ", e.what());
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for any type (1e999) is reported as out of range, not as a syntax error.
+    Log::Error(source, ": not usable JSON: ", e.what());
   }
   return std::nullopt;
 }
