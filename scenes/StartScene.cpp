@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/BalanceAdjuster.h"
+#include "battle/DesignerDataCheck.h"
 #include "battle/ExploreButton.h"
 #include "battle/ExplorePanel.h"
 #include "battle/GameManager.h"
@@ -17,6 +18,8 @@
 #include "heroes/SynergyActivator.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
+#include "platform/services/Assets.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/UiFactory.h"
@@ -52,6 +55,7 @@ class StartScreen : public Component {
  public:
   QV_CLONEABLE(StartScreen)
   Ref<Label> status;
+  Ref<Label> dataProblems;  // why the game cannot start, when its designer files are broken
   Ref<Button> ranked, explore, mine;
   Ref<Toggle> autoplay;
 
@@ -90,8 +94,40 @@ class StartScreen : public Component {
       if (b) b->interactable = on;
   }
 
+  // The designer files are broken: say so and why, and offer no battle.
+  void ShowDataProblems(const std::vector<std::string>& problems) {
+    constexpr std::size_t kShown = 8;
+    const std::string folder = AssetPath("");
+    std::string lines;
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) {
+      std::string line = problems[i];
+      for (auto at = line.find(folder); !folder.empty() && at != std::string::npos; at = line.find(folder))
+        line.erase(at, folder.size());
+      lines += "- " + line + "\n";
+    }
+    if (problems.size() > kShown) {
+      std::string more = Localization::Instance().Text("Login", "DataProblemsMore");
+      const std::string mark = "(count)";
+      if (auto at = more.find(mark); at != std::string::npos)
+        more.replace(at, mark.size(), std::to_string(problems.size() - kShown));
+      lines += more;
+    }
+    if (auto* s = status.get()) s->text = Localization::Instance().Text("Login", "DataProblems");
+    if (auto* l = dataProblems.get()) {
+      l->text = lines;
+      l->gameObject()->SetActive(true);
+    }
+    for (auto* b : {ranked.get(), explore.get(), mine.get()})
+      if (b) b->gameObject()->SetActive(false);
+    if (auto* t = autoplay.get()) t->gameObject()->SetActive(false);
+  }
+
   Task Prepare() {
     SetButtons(false);
+    if (const std::vector<std::string> problems = CheckDesignerData(); !problems.empty()) {
+      ShowDataProblems(problems);
+      co_return;
+    }
     auto* db = DBManager::Instance();
     if (!db) co_return;
     if (db->SignedInUser().empty() && !db->SetSignedInUser(kLocalPlayer)) co_return;
@@ -246,6 +282,11 @@ void BuildStartScene() {
   host->SetActive(false);
   auto* screen = host->AddComponent<StartScreen>();
   screen->status = Ref<Label>(status);
+  auto* problems = ui::CreateLabel(canvas, "", 20, Color::FromRGBA8(255, 200, 190), TextAnchor::UpperLeft);
+  problems->richText = false;
+  RectOf(problems->gameObject())->Place({0.5f, 1}, {0, -620}, {660, 620});  // below the status
+  problems->gameObject()->SetActive(false);
+  screen->dataProblems = Ref<Label>(problems);
   auto button = [&](const std::string& text, const std::string& sprite, float y) {
     Button* b = ui::CreateButton(host, text, sprite);
     RectOf(b->gameObject())->Place({0.5f, 0.5f}, {0, y}, {460, 100});
