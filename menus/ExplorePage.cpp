@@ -11,6 +11,7 @@
 #include "data/DBManager.h"
 #include "menus/CoverPanel.h"
 #include "menus/MenuPages.h"
+#include "menus/pvp/BattleStart.h"
 #include "menus/pvp/PvpPages.h"
 #include "menus/pvp/PvpText.h"
 #include "menus/pvp/PvpWidgets.h"
@@ -228,6 +229,7 @@ MinePanel* BuildMinePanel(GameObject* near) {
 
 void BuildExplorePage(GameObject& root) {
   GameObject* page = &root;
+  page->AddComponent<SelectedDeckGuard>();
   pvp::TextKey(page, kExploreTable, "Explore", 44, {0.5f, 1}, {0, -50}, {500, 64}, kGold, "Title")->bold =
       true;
 

@@ -56,7 +56,7 @@ class MineCooldown : public Component {
 
  private:
   void Refresh();
-  float sinceRefresh_ = 0;
+  float sinceRefresh_ = 1;  // the first frame refreshes
 };
 
 void RegisterExplorePage();

@@ -20,8 +20,7 @@ void DeckIconRow::Show(std::string_view deckInfo) {
     const HeroData* h = db ? db->totalHeroes.At(items[i].heroIndex) : nullptr;
     if (icon) {
       icon->gameObject()->SetActive(true);
-      std::string sprite = h ? h->heroSprite : "Hero-" + std::to_string(items[i].heroIndex);
-      icon->sprite = SpriteLibrary::Has(sprite) ? sprite : "sealedHero";
+      icon->sprite = h && !h->heroSprite.empty() ? h->heroSprite : "sealedHero";
     }
     if (level) level->text = items[i].levelText;
   }

@@ -67,7 +67,10 @@ void DefenseLogPanel::UpdateDefenseLog() {
     const bool none = n == 0 && !(LoadingUI && LoadingUI->activeSelf());
     e->gameObject()->SetActive(none);
     std::string text = pvp::Tr(pvp::kTable, "NoLogs");
-    if (db && db->bEmbeddedStore) text += "\n" + pvp::Tr(pvp::kTable, "EmbeddedLogs");
+    if (db && db->bEmbeddedStore) {
+      text += '\n';
+      text += pvp::Tr(pvp::kTable, "EmbeddedLogs");
+    }
     e->text = text;
   }
 }

@@ -46,7 +46,7 @@ void HeroMatchPanel::Initialize(int wave) {
   const auto* gm = GameManager::Instance();
   auto side = [&](const HeroesListData* deck, Image* image, Label* name, Label* rune) {
     const HeroData* h = deck ? deck->At(k) : nullptr;
-    if (image) image->sprite = h && SpriteLibrary::Has(h->heroSprite) ? h->heroSprite : "sealedHero";
+    if (image) image->sprite = h && !h->heroSprite.empty() ? h->heroSprite : "sealedHero";
     if (name) name->text = h ? Localization::Instance().Text("HERO", h->heroName) : "";
     if (rune) rune->text = h ? RuneText(*h) : "";
   };

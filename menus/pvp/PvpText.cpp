@@ -45,9 +45,10 @@ double LeaguePoints(std::int32_t rankPoint) {
 std::string LpNumber(std::int32_t rankPoint) {
   const std::int64_t twice = static_cast<std::int64_t>(rankPoint) - kRankPointFloor;
   const std::int64_t whole = twice / 2;  // toward zero
-  std::string s = (twice < 0 && whole == 0 ? "-" : "") + std::to_string(whole);
-  if (twice % 2 != 0) s += ".5";
-  return s;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%lld%s", twice < 0 && whole == 0 ? "-" : "",
+                static_cast<long long>(whole), twice % 2 != 0 ? ".5" : "");
+  return buf;
 }
 
 std::string OpponentRankText(std::int32_t rankPoint) {
@@ -76,8 +77,10 @@ LeagueSliderModel SliderFor(std::int32_t rankPoint) {
 
 RankChange RankChangeText(std::int32_t change) {
   const std::int32_t lp = static_cast<std::int32_t>(change * 0.5);  // truncated toward zero
-  if (change > 0) return {"+" + std::to_string(lp) + "LP", Color{0.1788f, 0.9245f, 0.1788f, 1}};
-  if (change < 0) return {std::to_string(lp) + "LP", Color{1, 0.2392f, 0.3776f, 1}};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%dLP", change > 0 ? "+" : "", static_cast<int>(lp));
+  if (change > 0) return {buf, Color{0.1788f, 0.9245f, 0.1788f, 1}};
+  if (change < 0) return {buf, Color{1, 0.2392f, 0.3776f, 1}};
   return {"0", Color::White()};
 }
 
@@ -91,7 +94,8 @@ std::vector<DeckIcon> DeckIcons(std::string_view deckInfo) {
   for (std::string_view item : SplitListItems(deckInfo)) {
     const auto fields = SplitFields(item);
     std::int32_t idx = 0, level = 0;
-    if (fields.size() != 2 || !ParseInt32(fields[0], idx) || !ParseInt32(fields[1], level) || idx < 0) {
+    if (fields.size() != 2 || !ParseInt32(fields[0], idx) || !ParseInt32(fields[1], level) || idx < 0 ||
+        level < 1) {
       ++bad;
       continue;
     }

@@ -70,7 +70,8 @@ struct DeckIcon {
   int heroIndex = 0;
   std::string levelText;
 };
-// Items of a deck string in order; an item that is not two integers is left out (logged once per call).
+// Items of a deck string in order; an item that is not two integers (a catalogue index from 0, a level from
+// 1) is left out, logged once per call.
 std::vector<DeckIcon> DeckIcons(std::string_view deckInfo);
 std::string LevelText(int level);
 

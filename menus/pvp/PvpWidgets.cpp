@@ -8,6 +8,7 @@ namespace qv {
 
 void LocalizedLabel::Refresh() {
   if (!label) label = Ref<Label>(GetComponent<Label>());
+  if (key.empty()) return;  // not filled in yet (the builder sets it right after adding)
   if (auto* l = label.get()) l->text = pvp::Tr(table, key);
 }
 
