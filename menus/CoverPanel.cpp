@@ -35,7 +35,7 @@ GameObject* MakeCoverPanel(GameObject* near, const std::string& name) {
   auto* layer = panel->AddComponent<Canvas>();
   layer->overrideSorting = true;
   layer->sortingOrder = kCoverPanelSortingOrder;
-  Image* dim = ui::CreateImage(panel, "White", Color{0.03f, 0.04f, 0.08f, 0.82f}, "Blocker");
+  Image* dim = ui::CreateImage(panel, "White", Color{0.03f, 0.04f, 0.08f, 0.93f}, "Blocker");
   RectOf(dim->gameObject())->Stretch();
   dim->raycastTarget = true;
   panel->AddComponent<CoverPanelKeys>();

@@ -64,12 +64,12 @@ ExploreButton* StageButton(ExploreButton* b, const std::string& label, Vector2 a
   RectOf(go)->anchoredPosition = at;
   RectOf(go)->sizeDelta = {200, 104};
   Image* back = ui::CreateImage(go, "Circle", Color::FromRGBA8(40, 60, 100, 230), "Back");
-  RectOf(back->gameObject())->Place({0.5f, 0.5f}, {0, 4}, {84, 84});
+  pvp::At(back->gameObject(), {0.5f, 0.5f}, {0, 4}, {84, 84});
   auto* button = go->AddComponent<Button>();
   button->targetGraphic = back;
   b->button = Ref<Button>(button);
   Image* flag = ui::CreateImage(go, "normalFlag", Color::White(), "Flag");
-  RectOf(flag->gameObject())->Place({0.5f, 0.5f}, {0, 8}, {64, 64});
+  pvp::At(flag->gameObject(), {0.5f, 0.5f}, {0, 8}, {64, 64});
   flag->raycastTarget = false;
   b->FlagOBJ = Ref<Image>(flag);
   Label* number = pvp::Text(go, label, 24, {0.5f, 0}, {0, 0}, {200, 30}, Color::White());
@@ -145,16 +145,16 @@ ExplorePanel* BuildStagePanel(GameObject* near) {
   GameObject* panel = MakeCoverPanel(near, "ExplorePanel");
   auto* p = panel->AddComponent<ExplorePanel>();
   Image* card = ui::CreatePanel(panel, "PanelDark", Color::White(), "Card");
-  RectOf(card->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {660, 900});
+  pvp::At(card->gameObject(), {0.5f, 0.5f}, {0, 0}, {660, 900});
   GameObject* c = card->gameObject();
   p->exploreImage = Ref<Image>(ui::CreateImage(c, "Star", Color::White(), "StageImage"));
-  RectOf(p->exploreImage->gameObject())->Place({0.5f, 1}, {0, -100}, {130, 130});
+  pvp::At(p->exploreImage->gameObject(), {0.5f, 1}, {0, -100}, {130, 130});
   p->title = Ref<Label>(pvp::Text(c, "", 40, {0.5f, 1}, {0, -205}, {600, 60}, kGold));
   p->title->bold = true;
   p->stageInfo = Ref<Label>(pvp::Text(c, "", 24, {0.5f, 1}, {0, -250}, {600, 36}, kInk));
   // The battle mode (the highest stage draws one at random).
   GameObject* banner = ui::CreatePanel(c, "ButtonYellow", Color::White(), "ModeBanner")->gameObject();
-  RectOf(banner)->Place({0.5f, 1}, {0, -300}, {600, 76});
+  pvp::At(banner, {0.5f, 1}, {0, -300}, {600, 76});
   Label* modeName = pvp::Text(banner, "", 28, {0.5f, 0.5f}, {0, 14}, {560, 36}, Color::FromRGBA8(70, 50, 20));
   modeName->bold = true;
   Label* modeDesc =
@@ -164,7 +164,7 @@ ExplorePanel* BuildStagePanel(GameObject* near) {
   for (int i = 0; i < 6; ++i) {
     Image* h = ui::CreateImage(c, "sealedHero", Color::White(), "OpHero" + std::to_string(i));
     h->preserveAspect = true;
-    RectOf(h->gameObject())->Place({0.5f, 1}, {-250.f + i * 100.f, -460}, {90, 90});
+    pvp::At(h->gameObject(), {0.5f, 1}, {-250.f + i * 100.f, -460}, {90, 90});
     Label* lv = ui::CreateLabel(h->gameObject(), "", 30, Color::White(), TextAnchor::LowerRight, "Level");
     lv->shadow = true;
     lv->bold = true;
@@ -174,20 +174,20 @@ ExplorePanel* BuildStagePanel(GameObject* near) {
   }
   pvp::TextKey(c, kExploreTable, "Reward", 28, {0.5f, 1}, {0, -560}, {600, 40}, kGold);
   Image* gold = ui::CreateImage(c, "GoldIcon", Color::White(), "GoldIcon");
-  RectOf(gold->gameObject())->Place({0.5f, 1}, {-230, -620}, {44, 44});
+  pvp::At(gold->gameObject(), {0.5f, 1}, {-230, -620}, {44, 44});
   p->rewardGoldText = Ref<Label>(pvp::Text(c, "", 28, {0.5f, 1}, {-160, -620}, {90, 44}, Color::White(),
                                            TextAnchor::MiddleLeft, "Gold"));
   GameObject* coin = World::Create("RewardCoin", c);
-  RectOf(coin)->Place({0.5f, 1}, {90, -620}, {360, 50});
+  pvp::At(coin, {0.5f, 1}, {90, -620}, {360, 50});
   Image* coinIcon = ui::CreateImage(coin, "Coin-0", Color::White(), "CoinIcon");
-  RectOf(coinIcon->gameObject())->Place({0, 0.5f}, {24, 0}, {44, 44});
+  pvp::At(coinIcon->gameObject(), {0, 0.5f}, {24, 0}, {44, 44});
   p->rewardCoinButton = Ref<Label>(pvp::Text(coin, "", 24, {0, 0.5f}, {200, 0}, {300, 44}, Color::White(),
                                              TextAnchor::MiddleLeft, "Coin"));
   p->RewardCoinOBJ = Ref<GameObject>(coin);
   GameObject* ms = World::Create("RewardMs", c);
-  RectOf(ms)->Place({0.5f, 1}, {0, -680}, {600, 50});
+  pvp::At(ms, {0.5f, 1}, {0, -680}, {600, 50});
   Image* msIcon = ui::CreateImage(ms, "MoonstoneIcon", Color::White(), "MsIcon");
-  RectOf(msIcon->gameObject())->Place({0.5f, 0.5f}, {-230, 0}, {44, 44});
+  pvp::At(msIcon->gameObject(), {0.5f, 0.5f}, {-230, 0}, {44, 44});
   pvp::TextKey(ms, kExploreTable, "FirstClear", 24, {0.5f, 0.5f}, {30, 0}, {460, 44},
                Color::FromRGBA8(190, 160, 255));
   p->RewardMsOBJ = Ref<GameObject>(ms);
@@ -208,10 +208,10 @@ MinePanel* BuildMinePanel(GameObject* near) {
   GameObject* panel = MakeCoverPanel(near, "MinePanel");
   auto* m = panel->AddComponent<MinePanel>();
   Image* card = ui::CreatePanel(panel, "PanelDark", Color::White(), "Card");
-  RectOf(card->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {640, 600});
+  pvp::At(card->gameObject(), {0.5f, 0.5f}, {0, 0}, {640, 600});
   GameObject* c = card->gameObject();
   Image* pic = ui::CreateImage(c, "Block-2048", Color::White(), "MineImage");
-  RectOf(pic->gameObject())->Place({0.5f, 1}, {0, -110}, {140, 140});
+  pvp::At(pic->gameObject(), {0.5f, 1}, {0, -110}, {140, 140});
   pvp::TextKey(c, kExploreTable, "Mine", 44, {0.5f, 1}, {0, -220}, {560, 60}, kGold)->bold = true;
   Label* d = pvp::TextKey(c, kExploreTable, "MineDesc", 24, {0.5f, 1}, {0, -300}, {560, 100}, kInk);
   d->wrap = true;
@@ -262,12 +262,15 @@ void BuildExplorePage(GameObject& root) {
   // The path between the stages, then the stages.
   for (int s = 1; s < kLastRegularStage; ++s) {
     const Vector2 a = StagePlace(s), b = StagePlace(s + 1);
-    Image* seg = ui::CreateImage(content, "White", Color::FromRGBA8(220, 200, 150, 120), "Path");
-    seg->raycastTarget = false;
-    auto* rt = RectOf(seg->gameObject());
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->anchoredPosition = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
-    rt->sizeDelta = {std::abs(b.x - a.x) + 12, kStageStep};
+    for (int d = 1; d <= 3; ++d) {  // a dotted trail between two stages
+      const float t = static_cast<float>(d) / 4;
+      Image* dot = ui::CreateImage(content, "Circle", Color::FromRGBA8(230, 210, 160, 200), "Path");
+      dot->raycastTarget = false;
+      auto* rt = RectOf(dot->gameObject());
+      rt->anchorMin = rt->anchorMax = {0, 0};
+      rt->anchoredPosition = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+      rt->sizeDelta = {14, 14};
+    }
   }
   for (const StageEntry& e : Stages().stages) {
     if (e.stage < 1 || e.stage > kLastRegularStage) continue;
@@ -286,12 +289,14 @@ void BuildExplorePage(GameObject& root) {
   for (int i = 0; i < 6; ++i) {
     const float y0 = StagePlace(6 * (i + 1) + 1).y - kStageStep * 0.5f;
     Image* cloud =
-        ui::CreateImage(content, "White", Color::FromRGBA8(235, 240, 250, 235), "Cloud" + std::to_string(i));
+        ui::CreatePanel(content, "Panel", Color::FromRGBA8(196, 208, 228, 235), "Cloud" + std::to_string(i));
     auto* rt = RectOf(cloud->gameObject());
     rt->anchorMin = rt->anchorMax = {0, 0};
     rt->pivot = {0, 0};
-    rt->anchoredPosition = {0, y0};
-    rt->sizeDelta = {kMapWidth, kStageStep * 6};
+    rt->anchoredPosition = {8, y0 + 4};
+    rt->sizeDelta = {kMapWidth - 16, kStageStep * 6 - 8};
+    Image* lock = ui::CreateImage(cloud->gameObject(), "Lock", Color::FromRGBA8(90, 100, 130), "Lock");
+    pvp::At(lock->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90});
     sc->stageClouds.push_back(Ref<GameObject>(cloud->gameObject()));
   }
   // The highest stage, above the last regular one.
@@ -316,9 +321,9 @@ void BuildExplorePage(GameObject& root) {
 
   // The mine.
   GameObject* mineRow = ui::CreatePanel(page, "PanelDark", Color::White(), "MineRow")->gameObject();
-  RectOf(mineRow)->Place({0.5f, 0}, {0, 78}, {680, 130});
+  pvp::At(mineRow, {0.5f, 0}, {0, 78}, {680, 130});
   Image* mineIcon = ui::CreateImage(mineRow, "Block-2048", Color::White(), "MineIcon");
-  RectOf(mineIcon->gameObject())->Place({0, 0.5f}, {70, 0}, {90, 90});
+  pvp::At(mineIcon->gameObject(), {0, 0.5f}, {70, 0}, {90, 90});
   pvp::TextKey(mineRow, kExploreTable, "Mine", 32, {0, 0.5f}, {270, 22}, {260, 44}, kGold);
   Label* cd = pvp::Text(mineRow, "", 22, {0, 0.5f}, {270, -24}, {260, 36}, Color::FromRGBA8(190, 160, 255),
                         TextAnchor::MiddleCenter, "MineCooldown");

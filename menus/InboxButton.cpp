@@ -149,12 +149,12 @@ void InboxButton::Refused() {
 
 MailButton* BuildMailEntry(GameObject* parent) {
   Image* card = ui::CreatePanel(parent, "PanelDark", Color::White(), "MailButton");
-  RectOf(card->gameObject())->Place({0.5f, 1}, {0, 0}, {640, 188});
+  pvp::At(card->gameObject(), {0.5f, 1}, {0, 0}, {640, 188});
   GameObject* go = card->gameObject();
   go->SetActive(false);
   auto* m = go->AddComponent<MailButton>();
   m->mailTypeIcon = Ref<Image>(ui::CreateImage(go, "Bubble", Color::White(), "TypeIcon"));
-  RectOf(m->mailTypeIcon->gameObject())->Place({0, 1}, {60, -60}, {72, 72});
+  pvp::At(m->mailTypeIcon->gameObject(), {0, 1}, {60, -60}, {72, 72});
   m->typeText =
       Ref<Label>(pvp::Text(go, "", 20, {0, 1}, {60, -118}, {110, 30}, Color::FromRGBA8(170, 190, 220)));
   m->titleText = Ref<Label>(
@@ -163,7 +163,7 @@ MailButton* BuildMailEntry(GameObject* parent) {
                                      Color::FromRGBA8(210, 220, 240), TextAnchor::UpperLeft, "MainText"));
   m->mainText->wrap = true;
   Image* ms = ui::CreateImage(go, "MoonstoneIcon", Color::White(), "Moonstone");
-  RectOf(ms->gameObject())->Place({1, 1}, {-130, -46}, {40, 40});
+  pvp::At(ms->gameObject(), {1, 1}, {-130, -46}, {40, 40});
   m->attachmentText =
       Ref<Label>(pvp::Text(go, "", 30, {1, 1}, {-60, -46}, {90, 44}, Color::FromRGBA8(190, 160, 255),
                            TextAnchor::MiddleLeft, "Attachment"));
@@ -195,7 +195,7 @@ InboxButton* BuildInboxPanel(GameObject* near) {
   ct->anchorMin = {0, 1};
   ct->anchorMax = {1, 1};
   ct->pivot = {0.5f, 1};
-  ct->sizeDelta = {0, 0};
+  ct->sizeDelta = {660, 0};  // the view's width (the scroll view pins the content's corner)
   scroll->content = ct;
   inbox->contentTrans = Ref<GameObject>(content);
   inbox->MailButtonTemplate = [](GameObject* parent) { return BuildMailEntry(parent); };
@@ -214,11 +214,11 @@ GameObject* BuildInboxButton(GameObject* parent) {
   Button* b = ui::CreateButton(parent, "", "ButtonBlue", "InboxButton");
   RectOf(b->gameObject())->SetSize({96, 80});
   Image* env = ui::CreateImage(b->gameObject(), "Panel", Color::FromRGBA8(240, 240, 255), "Envelope");
-  RectOf(env->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {56, 40});
+  pvp::At(env->gameObject(), {0.5f, 0.5f}, {0, 0}, {56, 40});
   env->raycastTarget = false;
   GameObject* alarm =
       ui::CreateImage(b->gameObject(), "Circle", Color::FromRGBA8(230, 60, 60), "Alarm")->gameObject();
-  RectOf(alarm)->Place({1, 1}, {-8, -8}, {36, 36});
+  pvp::At(alarm, {1, 1}, {-8, -8}, {36, 36});
   alarm->GetComponent<Image>()->raycastTarget = false;
   Label* count = ui::CreateLabel(alarm, "", 20, Color::White(), TextAnchor::MiddleCenter, "AlarmCount");
   count->bold = true;

@@ -2,6 +2,7 @@
 
 #include "data/DBManager.h"
 #include "menus/pvp/PvpText.h"
+#include "menus/pvp/PvpWidgets.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiFactory.h"
 
@@ -40,7 +41,7 @@ DeckIconRow* DeckIconRow::Build(GameObject* parent, float cell) {
   for (int i = 0; i < 6; ++i) {
     Image* icon = ui::CreateImage(row, "sealedHero", Color::White(), "Hero" + std::to_string(i));
     icon->preserveAspect = true;
-    RectOf(icon->gameObject())->Place({0, 0.5f}, {i * (cell + 6), 0}, {cell, cell});
+    pvp::At(icon->gameObject(), {0, 0.5f}, {cell * 0.5f + i * (cell + 6), 0}, {cell, cell});
     Label* lv = ui::CreateLabel(icon->gameObject(), "", cell * 0.36f, Color::White(), TextAnchor::LowerRight,
                                 "Level");
     lv->shadow = true;

@@ -5,6 +5,7 @@
 #include "enemies/LaneHooks.h"
 #include "heroes/HeroData.h"
 #include "menus/pvp/PvpText.h"
+#include "menus/pvp/PvpWidgets.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiFactory.h"
@@ -75,7 +76,7 @@ Label* Line(GameObject* parent, const std::string& text, float size, Vector2 anc
   Label* l = ui::CreateLabel(parent, text, size, c, align);
   l->shrinkToFit = true;
   l->shadow = true;
-  RectOf(l->gameObject())->Place(anchor, pos, box);
+  pvp::At(l->gameObject(), anchor, pos, box);
   return l;
 }
 
@@ -83,20 +84,20 @@ Label* Line(GameObject* parent, const std::string& text, float size, Vector2 anc
 
 GameObject* BuildMatchInfo(GameObject* hud) {
   GameObject* root = World::Create("MatchInfo", hud);
-  RectOf(root)->Place({0.5f, 1}, {0, -90}, {700, 56});
+  pvp::At(root, {0.5f, 1}, {0, -90}, {700, 56});
   root->SetActive(false);
   auto* back = ui::CreateImage(root, "White", Color{0, 0, 0, 0.3f}, "Back");
   RectOf(back->gameObject())->Stretch();
   auto* m = root->AddComponent<MatchInfo>();
   m->playerRankIcon = Ref<Image>(ui::CreateImage(root, "Beginner", Color::White(), "PlayerRank"));
-  RectOf(m->playerRankIcon->gameObject())->Place({0, 0.5f}, {8, 0}, {44, 44});
+  pvp::At(m->playerRankIcon->gameObject(), {0, 0.5f}, {8, 0}, {44, 44});
   RectOf(m->playerRankIcon->gameObject())->pivot = {0, 0.5f};
   m->playerName =
       Ref<Label>(Line(root, "", 24, {0, 0.5f}, {60, 0}, {270, 44}, Color::White(), TextAnchor::MiddleLeft));
   RectOf(m->playerName->gameObject())->pivot = {0, 0.5f};
   Line(root, pvp::Tr(pvp::kTable, "Vs"), 26, {0.5f, 0.5f}, {0, 0}, {60, 44}, Color::FromRGBA8(255, 214, 90));
   m->opRankIcon = Ref<Image>(ui::CreateImage(root, "Beginner", Color::White(), "OpRank"));
-  RectOf(m->opRankIcon->gameObject())->Place({1, 0.5f}, {-8, 0}, {44, 44});
+  pvp::At(m->opRankIcon->gameObject(), {1, 0.5f}, {-8, 0}, {44, 44});
   RectOf(m->opRankIcon->gameObject())->pivot = {1, 0.5f};
   m->opName =
       Ref<Label>(Line(root, "", 24, {1, 0.5f}, {-60, 0}, {270, 44}, Color::White(), TextAnchor::MiddleRight));
@@ -107,7 +108,7 @@ GameObject* BuildMatchInfo(GameObject* hud) {
 
 GameObject* BuildHeroMatchPanel(GameObject* hud) {
   GameObject* root = World::Create("HeroMatchPanel", hud);
-  RectOf(root)->Place({0.5f, 0.5f}, {0, 60}, {640, 360});
+  pvp::At(root, {0.5f, 0.5f}, {0, 60}, {640, 360});
   root->SetActive(false);
   auto* back = ui::CreatePanel(root, "PanelDark", Color{1, 1, 1, 0.94f}, "Back");
   RectOf(back->gameObject())->Stretch();
@@ -122,7 +123,7 @@ GameObject* BuildHeroMatchPanel(GameObject* hud) {
     const float x = side == 0 ? -165.f : 165.f;
     Image* img = ui::CreateImage(root, "sealedHero", Color::White(), side == 0 ? "PlayerHero" : "OpHero");
     img->preserveAspect = true;
-    RectOf(img->gameObject())->Place({0.5f, 0.5f}, {x, 10}, {150, 150});
+    pvp::At(img->gameObject(), {0.5f, 0.5f}, {x, 10}, {150, 150});
     Label* name = Line(root, "", 26, {0.5f, 0.5f}, {x, -95}, {290, 40});
     Label* rune = Line(root, "", 22, {0.5f, 0.5f}, {x, -135}, {290, 36}, Color::FromRGBA8(150, 210, 255));
     if (side == 0) {

@@ -31,7 +31,7 @@ const Color kInk = Color::FromRGBA8(220, 228, 255);
 Image* Card(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
             const std::string& sprite = "PanelDark") {
   Image* p = ui::CreatePanel(parent, sprite, Color::White(), name);
-  RectOf(p->gameObject())->Place(anchor, pos, size);
+  pvp::At(p->gameObject(), anchor, pos, size);
   return p;
 }
 
@@ -56,7 +56,7 @@ MatchButton* BuildMatchCard(GameObject* parent) {
   m->botTag = Ref<Label>(Text(go, "", 22, {1, 1}, {-100, -40}, {180, 36}, Color::FromRGBA8(170, 190, 220),
                               TextAnchor::MiddleCenter, "BotTag"));
   DeckIconRow* row = DeckIconRow::Build(go, 84);
-  RectOf(row->gameObject())->Place({0.5f, 0.5f}, {0, -10}, {6 * 84 + 30, 84});
+  pvp::At(row->gameObject(), {0.5f, 0.5f}, {0, -10}, {6 * 84 + 30, 84});
   m->opDeckTrans = Ref<DeckIconRow>(row);
   m->button = Ref<Button>(
       pvp::ButtonKey(go, kTable, "Fight", "ButtonGreen", {0.5f, 0}, {0, 48}, {260, 70}, "FightButton"));
@@ -66,9 +66,9 @@ MatchButton* BuildMatchCard(GameObject* parent) {
 SearchPanel* BuildSearchPanel(GameObject* near) {
   GameObject* panel = MakeCoverPanel(near, "SearchPanel");
   auto* s = panel->AddComponent<SearchPanel>();
-  TextKey(panel, kTable, "SearchTitle", 44, {0.5f, 1}, {0, -110}, {600, 70}, kGold, "Title")->bold = true;
+  TextKey(panel, kTable, "SearchTitle", 44, {0.5f, 1}, {0, -140}, {600, 70}, kGold, "Title")->bold = true;
   GameObject* entries = World::Create("Entries", panel);
-  RectOf(entries)->Place({0.5f, 0.5f}, {0, -10}, {660, 700});
+  pvp::At(entries, {0.5f, 0.5f}, {0, -10}, {660, 700});
   s->entriesRoot = Ref<GameObject>(entries);
   s->LoadingUI = Ref<GameObject>(Waiting(panel, {0, 0}));
   s->storeNote = Ref<Label>(
@@ -97,11 +97,11 @@ RankingPanel* BuildRankingPanel(GameObject* near) {
     rk->place =
         Ref<Label>(Text(go, "", 28, {0, 0.5f}, {36, 0}, {56, 50}, kGold, TextAnchor::MiddleCenter, "Place"));
     rk->rankerName = Ref<Label>(
-        Text(go, "", 26, {0, 0.5f}, {170, 0}, {210, 50}, Color::White(), TextAnchor::MiddleLeft, "Name"));
+        Text(go, "", 26, {0, 0.5f}, {150, 0}, {160, 50}, Color::White(), TextAnchor::MiddleLeft, "Name"));
     rk->rankerRankPoint =
-        Ref<Label>(Text(go, "", 24, {0, 0.5f}, {330, 0}, {110, 50}, kInk, TextAnchor::MiddleRight, "LP"));
+        Ref<Label>(Text(go, "", 24, {0, 0.5f}, {290, 0}, {100, 50}, kInk, TextAnchor::MiddleRight, "LP"));
     DeckIconRow* icons = DeckIconRow::Build(go, 44);
-    RectOf(icons->gameObject())->Place({1, 0.5f}, {-150, 0}, {6 * 44 + 30, 44});
+    pvp::At(icons->gameObject(), {1, 0.5f}, {-150, 0}, {6 * 44 + 30, 44});
     rk->rankerTeamTrans = Ref<DeckIconRow>(icons);
     r->Rankers.push_back(Ref<Ranker>(rk));
   }
@@ -111,13 +111,13 @@ RankingPanel* BuildRankingPanel(GameObject* near) {
   GameObject* og = own->gameObject();
   auto* pr = og->AddComponent<PlayerInRanking>();
   pr->UserRankIcon = Ref<Image>(ui::CreateImage(og, "Beginner", Color::White(), "UserRankIcon"));
-  RectOf(pr->UserRankIcon->gameObject())->Place({0, 0.5f}, {44, 0}, {60, 60});
+  pvp::At(pr->UserRankIcon->gameObject(), {0, 0.5f}, {44, 0}, {60, 60});
   pr->rankerName = Ref<Label>(
-      Text(og, "", 28, {0, 0.5f}, {180, 0}, {200, 50}, Color::White(), TextAnchor::MiddleLeft, "Name"));
+      Text(og, "", 28, {0, 0.5f}, {160, 0}, {150, 50}, Color::White(), TextAnchor::MiddleLeft, "Name"));
   pr->rankerRankPoint =
-      Ref<Label>(Text(og, "", 26, {0, 0.5f}, {330, 0}, {110, 50}, kGold, TextAnchor::MiddleRight, "Points"));
+      Ref<Label>(Text(og, "", 26, {0, 0.5f}, {290, 0}, {100, 50}, kGold, TextAnchor::MiddleRight, "Points"));
   DeckIconRow* mine = DeckIconRow::Build(og, 44);
-  RectOf(mine->gameObject())->Place({1, 0.5f}, {-150, 0}, {6 * 44 + 30, 44});
+  pvp::At(mine->gameObject(), {1, 0.5f}, {-150, 0}, {6 * 44 + 30, 44});
   pr->rankerTeamTrans = Ref<DeckIconRow>(mine);
   r->LoadingPrefab = Ref<GameObject>(Waiting(panel, {0, 120}, "Loading"));
   r->storeNote = Ref<Label>(
@@ -136,13 +136,14 @@ void BuildRankPage(GameObject& root) {
   Image* league = Card(page, "League", {0.5f, 1}, {0, -250}, {660, 250});
   GameObject* lg = league->gameObject();
   GameObject* sliderHost = World::Create("LeagueSlider", lg);
+  sliderHost->SetActive(false);  // shown once its labels are in place
   RectOf(sliderHost)->Stretch();
   auto* ls = sliderHost->AddComponent<LeagueSlider>();
   ls->currentLP = Ref<Label>(Text(lg, "", 38, {0.5f, 1}, {0, -44}, {400, 56}, Color::White(),
                                   TextAnchor::MiddleCenter, "CurrentLP"));
   Slider* slider = ui::CreateSlider(lg, 0, 1, 0, "Slider");
   slider->interactable = false;
-  RectOf(slider->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {560, 36});
+  pvp::At(slider->gameObject(), {0.5f, 0.5f}, {0, 0}, {560, 36});
   ls->slider = Ref<Slider>(slider);
   ls->currentGrade = Ref<Label>(
       Text(lg, "", 30, {0, 0}, {130, 80}, {220, 44}, Color::White(), TextAnchor::MiddleLeft, "CurrentGrade"));
@@ -158,16 +159,17 @@ void BuildRankPage(GameObject& root) {
   heroes->SetActive(false);
   auto* hl = heroes->AddComponent<HeroesLeagueUI>();
   Image* crown = ui::CreateImage(heroes, "Heroes", Color::White(), "HeroesIcon");
-  RectOf(crown->gameObject())->Place({0.5f, 0.5f}, {-170, -20}, {110, 110});
+  pvp::At(crown->gameObject(), {0.5f, 0.5f}, {-170, -20}, {110, 110});
   TextKey(heroes, kTable, "TopLeague", 30, {0.5f, 0.5f}, {60, 20}, {380, 50}, kGold, "TopLeague");
   hl->playerRankPoint = Ref<Label>(Text(heroes, "", 36, {0.5f, 0.5f}, {60, -40}, {380, 56}, Color::White(),
                                         TextAnchor::MiddleCenter, "PlayerRankPoint"));
   GameObject* under = World::Create("UnderHeroesSlider", heroes);
-  RectOf(under)->Place({0.5f, 0}, {0, 20}, {560, 12});
+  pvp::At(under, {0.5f, 0}, {0, 20}, {560, 12});
   ui::CreateImage(under, "White", kGold, "Bar");
   under->SetActive(false);
   hl->UnderHeroesSlider = Ref<GameObject>(under);
   ls->HeroesLeagueUIRef = Ref<HeroesLeagueUI>(hl);
+  sliderHost->SetActive(true);
 
   // The league reward's description (a line of its own here; the reward button is the shop's).
   Label* desc = TextKey(page, kTable, "RewardDesc", 22, {0.5f, 1}, {0, -410}, {640, 60}, kInk, "LeagueDesc");
@@ -212,7 +214,7 @@ RevengeButton* BuildRevengeEntry(GameObject* parent) {
   r->myRankChanged = Ref<Label>(Text(go, "", 28, {1, 1}, {-70, -28}, {110, 40}, Color::White(),
                                      TextAnchor::MiddleRight, "RankChanged"));
   DeckIconRow* icons = DeckIconRow::Build(go, 70);
-  RectOf(icons->gameObject())->Place({0, 0}, {240, 60}, {6 * 70 + 30, 70});
+  pvp::At(icons->gameObject(), {0, 0}, {240, 60}, {6 * 70 + 30, 70});
   r->opDeckTrans = Ref<DeckIconRow>(icons);
   r->StartButton = Ref<Button>(
       pvp::ButtonKey(go, kTable, "Revenge", "ButtonRed", {1, 0}, {-90, 60}, {160, 70}, "RevengeStart"));
@@ -225,7 +227,8 @@ void BuildDefensePage(GameObject& root) {
 
   // Reminder while the defence deck is still the starting deck.
   GameObject* alertHost = World::Create("DefenseAlert", page);
-  RectOf(alertHost)->Place({0.5f, 1}, {0, -150}, {660, 80});
+  alertHost->SetActive(false);
+  pvp::At(alertHost, {0.5f, 1}, {0, -150}, {660, 80});
   alertHost->AddComponent<Animator>();
   Image* banner = ui::CreatePanel(alertHost, "ButtonYellow", Color::White(), "Reminder");
   RectOf(banner->gameObject())->Stretch();
@@ -234,9 +237,11 @@ void BuildDefensePage(GameObject& root) {
   line->wrap = true;
   auto* alert = alertHost->AddComponent<SetDefenseAlert>();
   alert->reminder = Ref<GameObject>(banner->gameObject());
+  alertHost->SetActive(true);
 
   // Counts and refresh.
   GameObject* panelObj = World::Create("DefenseLogPanel", page);
+  panelObj->SetActive(false);  // its first load starts once the panel is complete
   RectOf(panelObj)->Stretch();
   auto* dl = panelObj->AddComponent<DefenseLogPanel>();
   dl->winText = Ref<Label>(Text(panelObj, "", 26, {0, 1}, {140, -230}, {240, 44},
@@ -259,7 +264,7 @@ void BuildDefensePage(GameObject& root) {
   RectOf(content)->anchorMin = {0, 1};
   RectOf(content)->anchorMax = {1, 1};
   RectOf(content)->pivot = {0.5f, 1};
-  RectOf(content)->sizeDelta = {0, 0};
+  RectOf(content)->sizeDelta = {680, 0};  // the view's width (the scroll view pins the content's corner)
   scroll->content = RectOf(content);
   dl->contentTrans = Ref<GameObject>(content);
   dl->RevengeButtonTemplate = [](GameObject* parent) { return BuildRevengeEntry(parent); };
@@ -272,6 +277,7 @@ void BuildDefensePage(GameObject& root) {
   rf->button = Ref<Button>(refresh);
   rf->ContentTrans = Ref<GameObject>(content);
   rf->DefenseLogPanelRef = Ref<DefenseLogPanel>(dl);
+  panelObj->SetActive(true);
 }
 
 void RegisterPvpPages() {

@@ -26,11 +26,17 @@ void LocalizedLabel::OnDisable() {
 
 namespace pvp {
 
+void At(GameObject* obj, Vector2 anchor, Vector2 centre, Vector2 size) {
+  RectTransform* rt = RectOf(obj);
+  rt->Place(anchor, centre, size);
+  rt->pivot = {0.5f, 0.5f};
+}
+
 Label* Text(GameObject* parent, const std::string& text, float size, Vector2 anchor, Vector2 pos, Vector2 box,
             Color color, TextAnchor align, const std::string& name) {
   Label* l = ui::CreateLabel(parent, text, size, color, align, name);
   l->shrinkToFit = true;
-  RectOf(l->gameObject())->Place(anchor, pos, box);
+  At(l->gameObject(), anchor, pos, box);
   return l;
 }
 
@@ -47,7 +53,7 @@ Label* TextKey(GameObject* parent, std::string_view table, std::string_view key,
 Button* ButtonKey(GameObject* parent, std::string_view table, std::string_view key, const std::string& sprite,
                   Vector2 anchor, Vector2 pos, Vector2 box, const std::string& name) {
   Button* b = ui::CreateButton(parent, Tr(table, key), sprite, name);
-  RectOf(b->gameObject())->Place(anchor, pos, box);
+  At(b->gameObject(), anchor, pos, box);
   if (Label* l = ui::ButtonLabel(b)) {
     l->shrinkToFit = true;
     auto* k = l->gameObject()->AddComponent<LocalizedLabel>();

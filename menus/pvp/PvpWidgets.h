@@ -28,6 +28,9 @@ class LocalizedLabel : public Component {
 
 namespace pvp {
 
+// Places `obj` at a fixed size with its centre `centre` away from the `anchor` point of its parent.
+void At(GameObject* obj, Vector2 anchor, Vector2 centre, Vector2 size);
+
 Label* Text(GameObject* parent, const std::string& text, float size, Vector2 anchor, Vector2 pos, Vector2 box,
             Color color = Color::White(), TextAnchor align = TextAnchor::MiddleCenter,
             const std::string& name = "Label");
