@@ -54,7 +54,5 @@ void SyncBattleManagerWithPlayer();
 // The shell: "Login" (sign-in, name entry) and "Menu" (player panel, pages, settings).
 void BuildLoginScene();
 void BuildMenuScene();
-// Stand-in battle pages of the menu ("explore", "rank") until the real pages are registered.
-void RegisterStandInBattlePages();
 
 }  // namespace qv
