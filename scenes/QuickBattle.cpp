@@ -17,8 +17,10 @@
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "scenes/Scenes.h"
+#include "services/NoticeCanvas.h"
 #include "services/RewardedAdManager.h"
 #include "services/TimerButtonManager.h"
+#include "shell/LocalizeInit.h"
 
 namespace qv {
 
@@ -180,6 +182,8 @@ void EnsureBattleManagers() {
   if (!GameManager::Instance()) World::Create("GameManager")->AddComponent<GameManager>();
   RewardedAdManager::Ensure();
   TimerButtonManager::Instance();
+  InstallNoticeOverlay();
+  LocalizeInit::Run();
 }
 
 }  // namespace qv
