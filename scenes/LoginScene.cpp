@@ -106,6 +106,7 @@ void BuildLoginScene() {
   panel->NewPlayerPanel = Ref<GameObject>(entry);
   canvas->AddComponent<QuickBattleSignUp>();
   canvas->SetActive(true);
+  BuildMusic(false);
 
   if (LoginManager* lm = LoginManager::Instance()) {
     // Back at the sign-in screen (after a sign-out): sign in again.

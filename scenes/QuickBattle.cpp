@@ -20,6 +20,7 @@
 #include "services/NoticeCanvas.h"
 #include "services/RewardedAdManager.h"
 #include "services/TimerButtonManager.h"
+#include "shell/AudioMixerCtrl.h"
 #include "shell/LocalizeInit.h"
 
 namespace qv {
@@ -184,6 +185,11 @@ void EnsureBattleManagers() {
   TimerButtonManager::Instance();
   InstallNoticeOverlay();
   LocalizeInit::Run();
+  static bool levels = false;
+  if (!levels) {
+    AudioMixerCtrl::ApplySettings();  // the stored music and effect levels reach the mixer once
+    levels = true;
+  }
 }
 
 }  // namespace qv

@@ -5,12 +5,12 @@
 #include "platform/engine/Animator.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Log.h"
-#include "platform/services/SystemServices.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "services/LoginManager.h"
 #include "services/PlayerName.h"
+#include "shell/InterfaceUtilities.h"
 
 namespace qv {
 
@@ -110,7 +110,7 @@ void GetUserID::CopyToClipboard() {
     Log::Info("Not signed in, unable to get info.");
     return;
   }
-  const bool copied = Clipboard::SetText(uid);
+  const bool copied = ClipboardExtension::CopyToClipboard(uid);
   if (Label* l = doneText.get()) {
     l->text = Localization::Instance().Text("Settings", copied ? "IdCopied" : "IdNotCopied");
     l->gameObject()->SetActive(false);  // a fading label restarts its fade when shown again
