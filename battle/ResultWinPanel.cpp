@@ -68,9 +68,7 @@ void ResultWinPanel::OnEnable() {
   ClaimBasicReward();
 }
 
-void ResultWinPanel::OnDisable() {
-  UnwireResultPanel(this, adsRewardButton.get(), goToMenuButton.get());
-}
+void ResultWinPanel::OnDisable() { UnwireResultPanel(this, adsRewardButton.get(), goToMenuButton.get()); }
 
 void ResultWinPanel::ClaimBasicReward() {
   auto* gm = GameManager::Instance();
