@@ -27,10 +27,8 @@ void RegisterHeroPortraits(const HeroCatalogue& catalogue) {
 
 void RegisterHeroPortraits() {
   std::vector<std::string> errors;
-  if (auto cat = HeroCatalogue::LoadDefault(&errors))
-    RegisterHeroPortraits(*cat);
-  else
-    Log::Info("sprites: no hero catalogue; placeholder portraits only");
+  if (auto cat = HeroCatalogue::LoadDefault(&errors)) RegisterHeroPortraits(*cat);
+  else Log::Info("sprites: no hero catalogue; placeholder portraits only");
 }
 
 }  // namespace qv

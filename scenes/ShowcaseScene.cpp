@@ -212,8 +212,7 @@ void BuildWorld() {
 void BuildHeader(GameObject* canvas) {
   auto* bar = ui::CreatePanel(canvas, "PanelDark", Color::White(), "Header");
   At(bar, 8, 6, 704, 62);
-  auto* title = ui::CreateLabel(bar->gameObject(), "Quorvane · Showcase", 30, Color::White(),
-                                TextAnchor::MiddleLeft, "Title");
+  auto* title = ui::CreateLabel(bar->gameObject(), "Quorvane · Showcase", 30, Color::White(), TextAnchor::MiddleLeft, "Title");
   At(title, 20, 0, 330, 62);
   title->bold = true;
   title->shadow = true;
@@ -225,8 +224,7 @@ void BuildHeader(GameObject* canvas) {
   gl->bold = true;
   auto* ms = ui::CreateImage(bar->gameObject(), "MoonstoneIcon");
   At(ms, 540, 11, 40, 40);
-  auto* ml = ui::CreateLabel(bar->gameObject(), "678", 26, Color::FromRGBA8(150, 225, 255),
-                             TextAnchor::MiddleLeft, "Moonstones");
+  auto* ml = ui::CreateLabel(bar->gameObject(), "678", 26, Color::FromRGBA8(150, 225, 255), TextAnchor::MiddleLeft, "Moonstones");
   At(ml, 584, 0, 110, 62);
   ml->bold = true;
 }
@@ -234,8 +232,7 @@ void BuildHeader(GameObject* canvas) {
 void BuildLanguages(GameObject* canvas) {
   auto* panel = ui::CreatePanel(canvas, "Panel", Color::White(), "Languages");
   At(panel, 8, 338, 350, 426);
-  auto* head =
-      ui::CreateLabel(panel->gameObject(), "13 languages", 24, kInk, TextAnchor::MiddleLeft, "Heading");
+  auto* head = ui::CreateLabel(panel->gameObject(), "13 languages", 24, kInk, TextAnchor::MiddleLeft, "Heading");
   At(head, 16, 6, 320, 30);
   head->bold = true;
   const auto& samples = ShowcaseLanguageSamples();
@@ -262,8 +259,7 @@ void BuildControls(GameObject* canvas, ScrollView*& pagesOut) {
   }
   auto* group = p->AddComponent<ToggleGroup>();
   for (int i = 0; i < 3; ++i) {
-    auto* t = ui::CreateToggle(p, std::string(1, static_cast<char>('A' + i)), group,
-                               "Deck Toggle " + std::to_string(i));
+    auto* t = ui::CreateToggle(p, std::string(1, static_cast<char>('A' + i)), group, "Deck Toggle " + std::to_string(i));
     At(t, 14 + i * 76, 140, 76, 48);
     if (i == 0) t->SetIsOn(true);
   }
@@ -298,8 +294,7 @@ void BuildControls(GameObject* canvas, ScrollView*& pagesOut) {
   RectOf(fill->gameObject())->Stretch(2, 2, 2, 2);
   fill->type = ImageType::Filled;
   fill->fillAmount = 0.7f;
-  auto* bl = ui::CreateLabel(track->gameObject(), "7 / 10", 16, Color::White(), TextAnchor::MiddleCenter,
-                             "Bar Text");
+  auto* bl = ui::CreateLabel(track->gameObject(), "7 / 10", 16, Color::White(), TextAnchor::MiddleCenter, "Bar Text");
   RectOf(bl->gameObject())->Stretch();
   bl->shadow = true;
   (void)pagesOut;
@@ -309,19 +304,14 @@ void BuildIcons(GameObject* canvas) {
   auto* panel = ui::CreatePanel(canvas, "Panel", Color::FromRGBA8(232, 238, 250), "Icons");
   At(panel, 8, 772, 704, 130);
   GameObject* p = panel->gameObject();
-  const char* groups[] = {"Expedition", "Kingdom", "Street",   "Rebel",
-                          "Armada",     "Wild",    "Military", "Project"};
-  for (int i = 0; i < 8; ++i)
-    At(ui::CreateImage(p, groups[i], Color::White(), groups[i]), 12 + i * 66, 6, 58, 58);
+  const char* groups[] = {"Expedition", "Kingdom", "Street", "Rebel", "Armada", "Wild", "Military", "Project"};
+  for (int i = 0; i < 8; ++i) At(ui::CreateImage(p, groups[i], Color::White(), groups[i]), 12 + i * 66, 6, 58, 58);
   At(ui::CreateImage(p, "focusedFlag", Color::White(), "focusedFlag"), 560, 4, 60, 60);
   At(ui::CreateImage(p, "normalFlag", Color::White(), "normalFlag"), 624, 4, 60, 60);
-  const char* leagues[] = {"Beginner", "Iron",    "Bronze",     "Silver", "Gold",
-                           "Platinum", "Diamond", "Challenger", "Heroes"};
-  for (int i = 0; i < 9; ++i)
-    At(ui::CreateImage(p, leagues[i], Color::White(), leagues[i]), 10 + i * 54, 68, 54, 54);
+  const char* leagues[] = {"Beginner", "Iron", "Bronze", "Silver", "Gold", "Platinum", "Diamond", "Challenger", "Heroes"};
+  for (int i = 0; i < 9; ++i) At(ui::CreateImage(p, leagues[i], Color::White(), leagues[i]), 10 + i * 54, 68, 54, 54);
   for (int i = 0; i < 4; ++i)
-    At(ui::CreateImage(p, "Coin-" + std::to_string(i), Color::White(), "Coin-" + std::to_string(i)),
-       504 + i * 48, 74, 44, 44);
+    At(ui::CreateImage(p, "Coin-" + std::to_string(i), Color::White(), "Coin-" + std::to_string(i)), 504 + i * 48, 74, 44, 44);
 }
 
 void BuildPages(GameObject* canvas) {
@@ -343,18 +333,14 @@ void BuildPages(GameObject* canvas) {
       At(img, 0, 0, 78, 78);
       img->raycastTarget = true;
       auto* lv = ui::CreateLabel(cell, idx % 7 == 6 ? "LV M" : "LV " + std::to_string(1 + idx % 10), 17,
-                                 RarityColor(idx % 6 >= 5   ? 0
-                                             : idx % 6 >= 3 ? 1
-                                                            : 2),
-                                 TextAnchor::MiddleCenter, "Level");
+                                 RarityColor(idx % 6 >= 5 ? 0 : idx % 6 >= 3 ? 1 : 2), TextAnchor::MiddleCenter, "Level");
       At(lv, 0, 80, 78, 24);
       lv->bold = true;
       lv->shadow = true;
     }
     grid->Apply();
   }
-  auto* pageLabel =
-      ui::CreateLabel(p, "Page 1 / 3", 22, Color::White(), TextAnchor::MiddleCenter, "Page Label");
+  auto* pageLabel = ui::CreateLabel(p, "Page 1 / 3", 22, Color::White(), TextAnchor::MiddleCenter, "Page Label");
   At(pageLabel, 200, 250, 304, 36);
   pageLabel->shadow = true;
   view->onPageChanged.Add(pageLabel, [pageLabel](int page) {
@@ -370,11 +356,10 @@ void BuildPages(GameObject* canvas) {
 }
 
 void BuildFooter(GameObject* canvas) {
-  auto* rich =
-      ui::CreateLabel(canvas,
-                      "<color=#FFD23F>Rich</color> <color=red>text</color>: <s>struck</s>, "
-                      "<#7FDBFFAA>translucent</color>, <color=#F39C12>+20%</color> <b>bold</b> <u>under</u>",
-                      22, Color::White(), TextAnchor::MiddleCenter, "Rich Text");
+  auto* rich = ui::CreateLabel(canvas,
+                               "<color=#FFD23F>Rich</color> <color=red>text</color>: <s>struck</s>, "
+                               "<#7FDBFFAA>translucent</color>, <color=#F39C12>+20%</color> <b>bold</b> <u>under</u>",
+                               22, Color::White(), TextAnchor::MiddleCenter, "Rich Text");
   At(rich, 8, 1208, 704, 34);
   rich->shadow = true;
   rich->shrinkToFit = true;
@@ -385,8 +370,7 @@ void BuildFooter(GameObject* canvas) {
   auto* g = sticker->gameObject()->AddComponent<CanvasGroup>();
   g->alpha = 0.8f;
   g->blocksRaycasts = false;
-  auto* hint = ui::CreateLabel(sticker->gameObject(), "Hold a hero for its story", 18, kInk,
-                               TextAnchor::MiddleCenter, "Hint");
+  auto* hint = ui::CreateLabel(sticker->gameObject(), "Hold a hero for its story", 18, kInk, TextAnchor::MiddleCenter, "Hint");
   RectOf(hint->gameObject())->Stretch();
 }
 
