@@ -147,7 +147,7 @@ void BuildSettings(GameObject& root) {
   int i = 0;
   for (const Link& l : list) {
     Button* b = ui::CreateButton(links, Text(l.key), "ButtonBlue", std::string("Link-") + l.key);
-    b->gameObject()->GetComponentInChildren<Label>()->fontSize = 24;
+    if (Label* bl = ui::ButtonLabel(b)) bl->fontSize = 24;
     Place(b->gameObject(), 40 + static_cast<float>(i % 4) * 162, -1000 - static_cast<float>(i / 4) * 90, 150,
           76);
     auto open = l.open;
