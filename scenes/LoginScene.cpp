@@ -109,9 +109,9 @@ void BuildLoginScene() {
   BuildMusic(false);
 
   if (LoginManager* lm = LoginManager::Instance()) {
-    // Back at the sign-in screen (after a sign-out): sign in again.
+    // Back at the sign-in screen (after a sign-out, or a screen that sends the player here).
     lm->DebugText = Ref<Label>(debug);
-    lm->SignInGameServicesAsync();
+    lm->Resume();
   } else {
     GameObject* host = World::Create("LoginManager");
     host->SetActive(false);

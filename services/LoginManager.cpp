@@ -154,6 +154,15 @@ std::string LoginManager::GetUserName() const {
   return auth->CurrentUser()->displayName;
 }
 
+void LoginManager::Resume() {
+  if (!auth) return;
+  if (const auto user = auth->CurrentUser()) {
+    if (!checking_) StartTask(CheckPlayer(user->userID));
+  } else {
+    SignInGameServicesAsync();
+  }
+}
+
 void LoginManager::SignOut() {
   if (auth) auth->SignOut();
   SceneChanger::LoadSceneByName("Login");

@@ -49,6 +49,8 @@ class LoginManager : public SingleInstance<LoginManager> {
   std::string GetUserID() const;
   std::string GetUserName() const;
   void SignOut();
+  // The sign-in screen shown again: checks the signed-in player's record anew, or signs in.
+  void Resume();
 
   // Whether a check of the player's node is running (tests).
   bool IsChecking() const { return checking_; }

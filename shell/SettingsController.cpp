@@ -62,7 +62,7 @@ void BuildSettings(GameObject& root) {
   Label* title = ui::CreateLabel(r, Text("Title"), 44, Color::White(), TextAnchor::MiddleCenter, "Title");
   title->bold = true;
   title->shrinkToFit = true;
-  RectOf(title->gameObject())->Place({0.5f, 1}, {0, -30}, {360, 80});
+  RectOf(title->gameObject())->Place({0.5f, 1}, {40, -30}, {360, 80});  // clear of the back button
 
   auto* ctrl = r->AddComponent<SettingsController>();
   RowLabel(r, Text("Music"), -140, "MusicLabel");
@@ -108,9 +108,9 @@ void BuildSettings(GameObject& root) {
   Label* track = ui::CreateLabel(r, "", 26, Color::White(), TextAnchor::MiddleLeft, "TrackTitle");
   track->shrinkToFit = true;
   track->wrap = false;
-  Place(track->gameObject(), 290, -740, 220, 60);
+  Place(track->gameObject(), 290, -740, 170, 60);
   Button* next = ui::CreateButton(r, Text("NextTrack"), "ButtonGrey", "NextTrackButton");
-  Place(next->gameObject(), 520, -736, 160, 68);
+  Place(next->gameObject(), 470, -736, 210, 68);
   if (BGMPlayer* player = World::FindObjectOfType<BGMPlayer>()) {
     if (player->audioIndex >= 0 && player->audioIndex < static_cast<int>(player->bgmInfo.size()))
       track->text = player->bgmInfo[static_cast<size_t>(player->audioIndex)];
