@@ -54,5 +54,7 @@ void SyncBattleManagerWithPlayer();
 // The shell: "Login" (sign-in, name entry) and "Menu" (player panel, pages, settings).
 void BuildLoginScene();
 void BuildMenuScene();
+// The background music of the shell's scenes, with the now-playing strip above the menu bar.
+void BuildMusic(bool withPanel);
 
 }  // namespace qv
