@@ -36,6 +36,7 @@
 #include "battle/ResultMinePanel.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/ResultWinPanel.h"
+#include "menus/EnchantCoinButton.h"
 #include "battle/SacrificeButton.h"
 #include "battle/SurrenderButton.h"
 #include "battle/UIDelayedActivator.h"
@@ -46,6 +47,7 @@
 #include "enemies/HealthSystem.h"
 #include "enemies/LaneHooks.h"
 #include "heroes/CombatViews.h"
+#include "menus/pvp/HeroMatchPanel.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
@@ -415,6 +417,14 @@ GameObject* RewardLine(GameObject* card, const std::string& name, const std::str
   return row;
 }
 
+// The coin of a reward line, in place of the line's plain icon; a press shows what it adds to the dice.
+EnchantCoinButton* CoinDisplay(GameObject* row) {
+  if (GameObject* icon = row->Find("Icon")) icon->SetActive(false);
+  EnchantCoinButton* c = CreateEnchantCoinButton(row, EnchantCoin(), 60);
+  RectOf(c->gameObject())->Place({0, 0.5f}, {16, 0}, {60, 60});
+  return c;
+}
+
 void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
   const Color ink = Color::FromRGBA8(70, 60, 50);
   {  // win
@@ -432,6 +442,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
     v->gameObject()->SetActive(false);
     p->basicCoinButton =
         Ref<Label>(Text(coinRow, "", 24, {1, 0.5f}, {-20, 0}, {250, 56}, ink, TextAnchor::MiddleRight));
+    p->basicCoinDisplay = Ref<EnchantCoinButton>(CoinDisplay(coinRow));
     Text(card, GameText("WithAd"), 26, {0.5f, 1}, {0, -410}, {520, 40}, ink);
     p->goldAdsReward = Ref<GameObject>(RewardLine(card, "GoldAdsReward", "GoldIcon", GameText("Gold"), -460, &v));
     p->adsRewardText = Ref<Label>(v);
@@ -443,6 +454,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
     p->coinAdsReward = Ref<GameObject>(adsCoin);
     p->adsCoinButton =
         Ref<Label>(Text(adsCoin, "", 24, {1, 0.5f}, {-20, 0}, {250, 56}, ink, TextAnchor::MiddleRight));
+    p->adsCoinDisplay = Ref<EnchantCoinButton>(CoinDisplay(adsCoin));
     p->adsRewardButton =
         Ref<Button>(ScreenButton(card, GameText("WatchAd"), "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
     p->goToMenuButton =
@@ -612,9 +624,9 @@ void BuildBattleScene(bool solo) {
     sac->gameObject()->SetActive(true);
   }
 
-  // Mode banner, under the top bar.
+  // Mode banner, along the bottom edge (under the top bar stands the match header).
   GameObject* banner = World::Create("GameModePanel", hud);
-  RectOf(banner)->Place({0.5f, 1}, {0, -84}, {560, 56});
+  RectOf(banner)->Place({0.5f, 0}, {0, 8}, {560, 56});
   banner->SetActive(false);
   auto* bannerBack = ui::CreatePanel(banner, "ButtonYellow", Color::White(), "Back");
   RectOf(bannerBack->gameObject())->Stretch();
@@ -633,6 +645,12 @@ void BuildBattleScene(bool solo) {
       Ref<Label>(Text(banner, "", 19, {0.5f, 0.5f}, {10, -16}, {460, 26}, Color::FromRGBA8(70, 50, 20)));
   mode->gameModeDesc->shrinkToFit = true;
   banner->SetActive(true);
+
+  // Both players, and the named bosses' heroes every fifth wave.
+  if (!solo) {
+    BuildMatchInfo(hud);
+    BuildHeroMatchPanel(hud);
+  }
 
   // Pause panel: also the give-up confirmation.
   GameObject* pauseRoot = World::Create("PausePanel", canvas);
