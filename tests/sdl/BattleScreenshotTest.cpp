@@ -18,6 +18,7 @@
 #include "platform/engine/Time.h"
 #include "platform/sdl/Png.h"
 #include "platform/services/DeviceSettings.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/RenderCollector.h"
 #include "scenes/Scenes.h"
@@ -119,6 +120,33 @@ TEST_F(BattleShots, RankedBattlePauseResultAndNarrowWindow) {
     EXPECT_TRUE(TextShown("DEFEAT"));
     EXPECT_TRUE(TextShown("You gave up."));
   }
+}
+
+// Every language's battle screen and pause panel draw with real glyphs.
+TEST_F(BattleShots, ThePauseInEveryScriptHasItsGlyphs) {
+  for (const char* code : {"ko", "ru", "zh", "ja", "th", "pl"}) {
+    int index = -1;
+    for (std::size_t i = 0; i < Localization::Locales().size(); ++i)
+      if (Localization::Locales()[i].code == code) index = static_cast<int>(i);
+    ASSERT_GE(index, 0) << code;
+    ASSERT_TRUE(Localization::Instance().Select(index)) << code;
+    HeadlessApp app(3);
+    Offscreen screen(720, 1280);
+    RegisterGameScenes();
+    std::string error;
+    ASSERT_TRUE(RequestQuickBattle("ranked+auto", error)) << error;
+    SceneManager::LoadScene("Menu");
+    for (int i = 0; i < 3000 && SceneManager::ActiveSceneName() != "Game"; ++i) Step(app, 1);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "Game") << code;
+    Step(app, 120);
+    Input::PressKey(Key::Escape);
+    Step(app, 1);
+    Input::ReleaseKey(Key::Escape);
+    Step(app, 20);
+    Shoot(screen, std::string("pause-") + code);
+    EXPECT_EQ(screen.renderer->fonts().missingGlyphs(), 0) << code;
+  }
+  Localization::Instance().Select(0);
 }
 
 }  // namespace
