@@ -47,11 +47,14 @@ std::string CoinText(const EnchantCoin& coin) {
   if (!coin.IsRarityCoin() && !kind.empty()) kind = GameText("Group" + kind);
   if (kind.empty()) kind = std::to_string(coin.coinIdx);
   const int g = coin.coinGrade;
-  return GameText("CoinName",
-                  {{"(kind)", kind}, {"(grade)", g >= 0 && g < 6 ? std::string(kGrades[g]) : std::to_string(g + 1)}});
+  return GameText(
+      "CoinName",
+      {{"(kind)", kind}, {"(grade)", g >= 0 && g < 6 ? std::string(kGrades[g]) : std::to_string(g + 1)}});
 }
 
-std::string LeagueName(UserRank rank) { return Localization::Instance().Text("League", EnumName(rank)); }
+std::string LeagueName(UserRank rank) {
+  return Localization::Instance().Text("League", EnumName(rank));
+}
 
 void LeagueLine::Show(int rValueChanged) const {
   const auto* db = DBManager::Instance();
@@ -63,8 +66,7 @@ void LeagueLine::Show(int rValueChanged) const {
     const std::string picture(EnumName(rank));
     if (SpriteLibrary::Has(picture)) icon->sprite = picture;
   }
-  if (auto* name = rankName.get())
-    name->text = "<color=" + Hex(c) + ">" + LeagueName(rank) + "</color>";
+  if (auto* name = rankName.get()) name->text = "<color=" + Hex(c) + ">" + LeagueName(rank) + "</color>";
   if (auto* t = rankChangedText.get()) t->text = RankChangeText(rValueChanged);
   if (auto* p = RankChangedPanel.get()) p->SetActive(true);
 }

@@ -62,7 +62,9 @@ void ResultMinePanel::OnEnable() {
     });
 }
 
-void ResultMinePanel::OnDisable() { UnwireResultPanel(this, adsRewardButton.get(), goToMenuButton.get()); }
+void ResultMinePanel::OnDisable() {
+  UnwireResultPanel(this, adsRewardButton.get(), goToMenuButton.get());
+}
 
 void ResultMinePanel::AdsRewardButtonClicked() {
   if (!bRewardOffered_) return;

@@ -36,7 +36,6 @@
 #include "battle/ResultMinePanel.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/ResultWinPanel.h"
-#include "menus/EnchantCoinButton.h"
 #include "battle/SacrificeButton.h"
 #include "battle/SurrenderButton.h"
 #include "battle/UIDelayedActivator.h"
@@ -47,6 +46,7 @@
 #include "enemies/HealthSystem.h"
 #include "enemies/LaneHooks.h"
 #include "heroes/CombatViews.h"
+#include "menus/EnchantCoinButton.h"
 #include "menus/pvp/HeroMatchPanel.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Scene.h"
@@ -435,8 +435,8 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
     Label* v = nullptr;
     p->goldReward = Ref<GameObject>(RewardLine(card, "GoldReward", "GoldIcon", GameText("Gold"), -265, &v));
     p->goldRewardText = Ref<Label>(v);
-    p->moonstoneReward =
-        Ref<GameObject>(RewardLine(card, "MoonstoneReward", "MoonstoneIcon", GameText("Moonstones"), -265, &v));
+    p->moonstoneReward = Ref<GameObject>(
+        RewardLine(card, "MoonstoneReward", "MoonstoneIcon", GameText("Moonstones"), -265, &v));
     v->text = "10";
     GameObject* coinRow = RewardLine(card, "CoinReward", "Coin-0", GameText("Coin"), -335, &v);
     v->gameObject()->SetActive(false);
@@ -444,10 +444,11 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
         Ref<Label>(Text(coinRow, "", 24, {1, 0.5f}, {-20, 0}, {250, 56}, ink, TextAnchor::MiddleRight));
     p->basicCoinDisplay = Ref<EnchantCoinButton>(CoinDisplay(coinRow));
     Text(card, GameText("WithAd"), 26, {0.5f, 1}, {0, -410}, {520, 40}, ink);
-    p->goldAdsReward = Ref<GameObject>(RewardLine(card, "GoldAdsReward", "GoldIcon", GameText("Gold"), -460, &v));
+    p->goldAdsReward =
+        Ref<GameObject>(RewardLine(card, "GoldAdsReward", "GoldIcon", GameText("Gold"), -460, &v));
     p->adsRewardText = Ref<Label>(v);
-    p->moonstoneAdsReward =
-        Ref<GameObject>(RewardLine(card, "MoonstoneAdsReward", "MoonstoneIcon", GameText("Moonstones"), -460, &v));
+    p->moonstoneAdsReward = Ref<GameObject>(
+        RewardLine(card, "MoonstoneAdsReward", "MoonstoneIcon", GameText("Moonstones"), -460, &v));
     v->text = "20";
     GameObject* adsCoin = RewardLine(card, "CoinAdsReward", "Coin-1", GameText("Coin"), -525, &v);
     v->gameObject()->SetActive(false);
@@ -455,8 +456,8 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
     p->adsCoinButton =
         Ref<Label>(Text(adsCoin, "", 24, {1, 0.5f}, {-20, 0}, {250, 56}, ink, TextAnchor::MiddleRight));
     p->adsCoinDisplay = Ref<EnchantCoinButton>(CoinDisplay(adsCoin));
-    p->adsRewardButton =
-        Ref<Button>(ScreenButton(card, GameText("WatchAd"), "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
+    p->adsRewardButton = Ref<Button>(
+        ScreenButton(card, GameText("WatchAd"), "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
     p->goToMenuButton =
         Ref<Button>(ScreenButton(card, GameText("Continue"), "ButtonGreen", {0.5f, 0}, {140, 70}, {240, 80}));
     manager->WinPanel = Ref<ResultWinPanel>(p);
@@ -482,8 +483,8 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
     cooldown->wrap = false;
     cooldown->shrinkToFit = true;
     p->cooldownText = Ref<Label>(cooldown);
-    p->adsRewardButton =
-        Ref<Button>(ScreenButton(card, GameText("WatchAd"), "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
+    p->adsRewardButton = Ref<Button>(
+        ScreenButton(card, GameText("WatchAd"), "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
     p->goToMenuButton =
         Ref<Button>(ScreenButton(card, GameText("Continue"), "ButtonGreen", {0.5f, 0}, {140, 70}, {240, 80}));
     manager->MinePanel = Ref<ResultMinePanel>(p);
@@ -502,9 +503,10 @@ std::string OpponentTitle(const GameManager* gm) {
     return GameText("StageTitle", {{"(stage)", std::to_string(gm->currentGameInfo.stage)},
                                    {"(title)", gm->currentGameInfo.title}});
   const int rp = gm->opEntry.rankPoint;
-  return GameText("OpponentTitle", {{"(name)", OpponentName(gm)},
-                                    {"(league)", LeagueName(ComputeRank(rp))},
-                                    {"(lp)", std::to_string(static_cast<int>((rp - kRankPointFloor) * 0.5))}});
+  return GameText("OpponentTitle",
+                  {{"(name)", OpponentName(gm)},
+                   {"(league)", LeagueName(ComputeRank(rp))},
+                   {"(lp)", std::to_string(static_cast<int>((rp - kRankPointFloor) * 0.5))}});
 }
 
 }  // namespace
@@ -584,17 +586,17 @@ void BuildBattleScene(bool solo) {
   }
   auto* giveUp = ScreenButton(hud, GameText("GiveUp"), "ButtonRed", {0, 1}, {12, -10}, {150, 60});
   // Between the give-up and pause controls (x 175..585), never over them.
-  Label* title = Text(hud, solo ? GameText("TheMine") : OpponentTitle(gm), 28, {0.5f, 1}, {20, -12}, {410, 56});
+  Label* title =
+      Text(hud, solo ? GameText("TheMine") : OpponentTitle(gm), 28, {0.5f, 1}, {20, -12}, {410, 56});
   title->shrinkToFit = true;
   title->wrap = false;
   title->gameObject()->name = "Title";
   giveUp->gameObject()->name = "GiveUp";
   auto* pause = ScreenButton(hud, "II", "ButtonGrey", {1, 1}, {-12, -10}, {76, 60});
   pause->gameObject()->name = "Pause";
-  const std::string me =
-      DBManager::Instance() && !DBManager::Instance()->PlayerInfo.playerName.empty()
-          ? DBManager::Instance()->PlayerInfo.playerName
-          : GameText("You");
+  const std::string me = DBManager::Instance() && !DBManager::Instance()->PlayerInfo.playerName.empty()
+                             ? DBManager::Instance()->PlayerInfo.playerName
+                             : GameText("You");
 
   // The race of the two lanes, in the gap between the sides.
   auto* strip = hud->AddComponent<LaneStrip>();
@@ -687,7 +689,8 @@ void BuildBattleScene(bool solo) {
   pc->prompt = Ref<Label>(prompt);
   pc->panel = Ref<UIDelayedActivator>(delayed);
   pauseControl->SetActive(true);
-  if (battle.me.controller) hud->AddComponent<BoardInputGate>()->board = Ref<BoardController>(battle.me.controller);
+  if (battle.me.controller)
+    hud->AddComponent<BoardInputGate>()->board = Ref<BoardController>(battle.me.controller);
 
   // Result screen.
   GameObject* results = World::Create("ResultPanels", canvas);

@@ -63,19 +63,21 @@ SDL_Texture* SdlRenderer::Texture(int id) {
 void SdlRenderer::SetSoftwareTarget(SDL_Surface* t) {
   target_ = nullptr;
   if (!t || !software_) return;
-  if (t->format->format == SDL_PIXELFORMAT_ARGB8888 || t->format->format == SDL_PIXELFORMAT_RGB888) target_ = t;
+  if (t->format->format == SDL_PIXELFORMAT_ARGB8888 || t->format->format == SDL_PIXELFORMAT_RGB888)
+    target_ = t;
   if (target_)
-    fonts_->SetDirectBlend([this](const std::uint32_t* px, int w, int h, int x, int y, Color c) {
-      Blend(px, w, h, x, y, c);
-    });
+    fonts_->SetDirectBlend(
+        [this](const std::uint32_t* px, int w, int h, int x, int y, Color c) { Blend(px, w, h, x, y, c); });
   else
     fonts_->SetDirectBlend(nullptr);
 }
 
 const std::vector<std::uint32_t>* SdlRenderer::Premultiplied(int id, int w, int h) {
   const SpriteInfo* info = SpriteLibrary::Info(id);
-  if (!info || id >= static_cast<int>(argb_.size()) || argb_[id].empty() || w > 2048 || h > 2048) return nullptr;
-  std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
+  if (!info || id >= static_cast<int>(argb_.size()) || argb_[id].empty() || w > 2048 || h > 2048)
+    return nullptr;
+  std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w) << 16) |
+                      static_cast<std::uint64_t>(h);
   auto it = scaled_.find(key);
   if (it != scaled_.end() && it->second.version == info->version && !it->second.pm.empty()) {
     it->second.lastFrame = frame_;
@@ -90,7 +92,8 @@ const std::vector<std::uint32_t>* SdlRenderer::Premultiplied(int id, int w, int 
     out.assign(static_cast<size_t>(w) * h, 0);
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(argb_[id].data(), info->width, info->height, 32,
                                                           info->width * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormatFrom(out.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     bool ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
@@ -179,7 +182,8 @@ bool SdlRenderer::DirectBlitTurned(const DrawItem& d) {
           for (int ch = 0; ch < 4; ++ch) acc[ch] += wgt * ((p >> (8 * ch)) & 255);
         }
         std::uint32_t out = 0;
-        for (int ch = 0; ch < 4; ++ch) out |= static_cast<std::uint32_t>(std::min(255.f, acc[ch] + 0.5f)) << (8 * ch);
+        for (int ch = 0; ch < 4; ++ch)
+          out |= static_cast<std::uint32_t>(std::min(255.f, acc[ch] + 0.5f)) << (8 * ch);
         t.pm[static_cast<size_t>(y) * t.w + x] = out;
       }
     it = turned_.insert_or_assign(key, std::move(t)).first;
@@ -193,8 +197,10 @@ bool SdlRenderer::DirectBlitTurned(const DrawItem& d) {
 
 SDL_Texture* SdlRenderer::Scaled(int id, int w, int h) {
   const SpriteInfo* info = SpriteLibrary::Info(id);
-  if (!info || id >= static_cast<int>(argb_.size()) || argb_[id].empty() || w > 1024 || h > 1024) return nullptr;
-  std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
+  if (!info || id >= static_cast<int>(argb_.size()) || argb_[id].empty() || w > 1024 || h > 1024)
+    return nullptr;
+  std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w) << 16) |
+                      static_cast<std::uint64_t>(h);
   auto it = scaled_.find(key);
   if (it != scaled_.end() && it->second.version == info->version) {
     it->second.lastFrame = frame_;
@@ -249,15 +255,16 @@ void SdlRenderer::DrawSprite(const DrawItem& d) {
     float fx = std::min(1.f, d.w / std::max(1.f, dl + dr)), fy = std::min(1.f, d.h / std::max(1.f, dt + db));
     dl *= fx, dr *= fx, dt *= fy, db *= fy;
     float sxs[4] = {0, sl, tw - sr, tw}, sys[4] = {0, st, th - sb, th};
-    float dxs[4] = {d.x, d.x + dl, d.x + d.w - dr, d.x + d.w}, dys[4] = {d.y, d.y + dt, d.y + d.h - db, d.y + d.h};
+    float dxs[4] = {d.x, d.x + dl, d.x + d.w - dr, d.x + d.w},
+          dys[4] = {d.y, d.y + dt, d.y + d.h - db, d.y + d.h};
     // Whole pixels for the seams: parts placed at fractions are rounded one by one, so neighbours would
     // overlap (a darker line where the edge is drawn twice) or leave a gap.
     for (float& v : dxs) v = std::round(v);
     for (float& v : dys) v = std::round(v);
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
-        SDL_Rect src{static_cast<int>(sxs[i]), static_cast<int>(sys[j]), static_cast<int>(sxs[i + 1] - sxs[i]),
-                     static_cast<int>(sys[j + 1] - sys[j])};
+        SDL_Rect src{static_cast<int>(sxs[i]), static_cast<int>(sys[j]),
+                     static_cast<int>(sxs[i + 1] - sxs[i]), static_cast<int>(sys[j + 1] - sys[j])};
         SDL_FRect dst{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
         SDL_RenderCopyF(r_, tex, &src, &dst);
@@ -288,7 +295,8 @@ void SdlRenderer::DrawSprite(const DrawItem& d) {
   } else {
     if (software_ && target_ && full && DirectBlitTurned(d)) return;
     int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(r_, tex, full ? nullptr : &src, &dst, d.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(r_, tex, full ? nullptr : &src, &dst, d.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
   }
 }
 
@@ -302,8 +310,12 @@ void SdlRenderer::Render(const RenderFrame& f) {
   scaledMadeThisFrame_ = 0;
   for (const DrawItem& d : f.items) {
     switch (d.kind) {
-      case DrawItem::Kind::Sprite: DrawSprite(d); break;
-      case DrawItem::Kind::Text: fonts_->Draw(d); break;
+      case DrawItem::Kind::Sprite:
+        DrawSprite(d);
+        break;
+      case DrawItem::Kind::Text:
+        fonts_->Draw(d);
+        break;
       case DrawItem::Kind::PushClip: {
         Clip c{static_cast<int>(std::floor(d.x)), static_cast<int>(std::floor(d.y)),
                static_cast<int>(std::ceil(d.w)), static_cast<int>(std::ceil(d.h))};
@@ -326,7 +338,9 @@ void SdlRenderer::Render(const RenderFrame& f) {
   SDL_RenderSetClipRect(r_, nullptr);
 }
 
-void SdlRenderer::RenderWorld() { Render(CollectFrame()); }
+void SdlRenderer::RenderWorld() {
+  Render(CollectFrame());
+}
 
 bool SdlRenderer::ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) {
   if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;

@@ -318,7 +318,8 @@ TEST_F(BattleScreen, TextsFollowTheSelectedLanguage) {
     int locale;
     const char* giveUp;
     const char* resume;
-  } cases[] = {{3, "Aufgeben", "Weiter"}, {4, "포기", "계속하기"}, {12, "ยอมแพ้", "เล่นต่อ"}, {0, "Give up", "Resume"}};
+  } cases[] = {
+      {3, "Aufgeben", "Weiter"}, {4, "포기", "계속하기"}, {12, "ยอมแพ้", "เล่นต่อ"}, {0, "Give up", "Resume"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(Localization::Instance().Select(c.locale)) << c.locale;
     Start();

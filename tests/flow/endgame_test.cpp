@@ -215,7 +215,8 @@ TEST_F(EndGame, TheRankChangeShownIsTheOneApplied) {
     int points;
     bool win;
     int shown, stored;
-  } cases[] = {{1000, false, 0, 1000}, {1010, false, -10, 1000}, {1100, false, -16, 1084}, {1000, true, 16, 1016}};
+  } cases[] = {
+      {1000, false, 0, 1000}, {1010, false, -10, 1000}, {1100, false, -16, 1084}, {1000, true, 16, 1016}};
   for (const Case& c : cases) {
     Put("rank/me/rankPoint", c.points);
     db->PlayerInfo.rankPoint = c.points;
