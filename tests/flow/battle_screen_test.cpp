@@ -27,6 +27,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/Scenes.h"
+#include "services/NoticeCanvas.h"
 
 namespace qv::test {
 namespace {
@@ -127,6 +128,28 @@ TEST_F(BattleScreen, AResultPanelTrapsEveryPressUnderIt) {
   EXPECT_EQ(db->PlayerInfo.rankPoint, points) << "the battle was not settled again";
   EXPECT_EQ(gm->rankPointChanged, change);
   EXPECT_TRUE(Shown("WinPanel"));
+}
+
+TEST_F(BattleScreen, ANoticeHoldsTheBoardAndThePauseKeys) {
+  Start();
+  GameObject* notice = CreateNoticeOverlay(1);
+  ASSERT_NE(notice, nullptr);
+  notice->SetActive(true);
+  app.Frame();
+  const int before = PlayerBlocks();
+  for (qv::Key k : {qv::Key::Left, qv::Key::Up, qv::Key::Right, qv::Key::Down}) Key(k);
+  app.FixedSteps(30);
+  EXPECT_EQ(PlayerBlocks(), before) << "no move under the notice";
+  Key(qv::Key::Escape);
+  app.Seconds(0.3);
+  EXPECT_EQ(Shown("PausePanel"), nullptr) << "the pause key waits for the notice";
+  notice->SetActive(false);
+  World::Destroy(notice);
+  app.Frame();
+  Key(qv::Key::Left);
+  Key(qv::Key::Up);
+  app.FixedSteps(30);
+  EXPECT_NE(PlayerBlocks(), before) << "the board moves again";
 }
 
 TEST_F(BattleScreen, PauseFreezesTheBattleAndTheKeysToggleIt) {
