@@ -14,6 +14,18 @@ namespace qv {
 namespace {
 constexpr int kScaledBudgetPerFrame = 48;
 constexpr size_t kScaledCacheLimit = 1024;
+constexpr size_t kSlicedCacheLimit = 512;
+
+void PremultiplyInPlace(std::vector<std::uint32_t>& px) {
+  for (auto& p : px) {
+    std::uint32_t a = p >> 24;
+    std::uint32_t rb = ((p & 0x00FF00FFu) * a + 0x00800080u);
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = ((p & 0x0000FF00u) * a + 0x00008000u);
+    g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+    p = (a << 24) | rb | g;
+  }
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r), fonts_(std::make_unique<FontSystem>(r)) {
@@ -99,14 +111,7 @@ const std::vector<std::uint32_t>* SdlRenderer::Premultiplied(int id, int w, int 
     SDL_FreeSurface(dst);
     if (!ok) return nullptr;
   }
-  for (auto& p : out) {
-    std::uint32_t a = p >> 24;
-    std::uint32_t rb = ((p & 0x00FF00FFu) * a + 0x00800080u);
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    std::uint32_t g = ((p & 0x0000FF00u) * a + 0x00008000u);
-    g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
-    p = (a << 24) | rb | g;
-  }
+  PremultiplyInPlace(out);
   auto& slot = scaled_[key];
   slot.pm = std::move(out);
   slot.version = info->version;
@@ -140,6 +145,56 @@ void SdlRenderer::Blend(const std::uint32_t* pixels, int w, int h, int x, int y,
     BlendRow(dst, pixels + static_cast<size_t>(yy - y) * w + (x0 - x), x1 - x0, tint);
   }
   if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+}
+
+// The nine parts composed once per sprite, size and seams into one premultiplied picture, then blended by
+// the compositing loop like any sprite: SDL's scaled copies of nine small parts cost more than the blend.
+bool SdlRenderer::DirectSliced(const DrawItem& d, const float* sxs, const float* sys, const float* dxs,
+                               const float* dys) {
+  const SpriteInfo* info = SpriteLibrary::Info(d.sprite);
+  if (!info || d.sprite >= static_cast<int>(argb_.size()) || argb_[d.sprite].empty()) return false;
+  const int x = static_cast<int>(dxs[0]), y = static_cast<int>(dys[0]);
+  const int w = static_cast<int>(dxs[3]) - x, h = static_cast<int>(dys[3]) - y;
+  if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return false;
+  const SlicedKey key{d.sprite,
+                      w,
+                      h,
+                      static_cast<int>(dxs[1]) - x,
+                      static_cast<int>(dxs[2]) - x,
+                      static_cast<int>(dys[1]) - y,
+                      static_cast<int>(dys[2]) - y};
+  auto it = sliced_.find(key);
+  if (it == sliced_.end() || it->second.version != info->version) {
+    if (scaledMadeThisFrame_ >= kScaledBudgetPerFrame) return false;
+    ++scaledMadeThisFrame_;
+    if (sliced_.size() >= kSlicedCacheLimit) sliced_.clear();
+    Turned t;
+    t.w = w;
+    t.h = h;
+    t.version = info->version;
+    t.pm.assign(static_cast<size_t>(w) * h, 0);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(argb_[d.sprite].data(), info->width, info->height,
+                                                          32, info->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormatFrom(t.pm.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = src && dst;
+    for (int j = 0; ok && j < 3; ++j)
+      for (int i = 0; ok && i < 3; ++i) {
+        SDL_Rect sr{static_cast<int>(sxs[i]), static_cast<int>(sys[j]), static_cast<int>(sxs[i + 1] - sxs[i]),
+                    static_cast<int>(sys[j + 1] - sys[j])};
+        SDL_Rect dr{static_cast<int>(dxs[i]) - x, static_cast<int>(dys[j]) - y,
+                    static_cast<int>(dxs[i + 1] - dxs[i]), static_cast<int>(dys[j + 1] - dys[j])};
+        if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) continue;
+        ok = SDL_SoftStretchLinear(src, &sr, dst, &dr) == 0;
+      }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    if (!ok) return false;
+    PremultiplyInPlace(t.pm);
+    it = sliced_.insert_or_assign(key, std::move(t)).first;
+  }
+  Blend(it->second.pm.data(), w, h, x, y, d.color);
+  return true;
 }
 
 bool SdlRenderer::DirectBlitTurned(const DrawItem& d) {
@@ -261,6 +316,7 @@ void SdlRenderer::DrawSprite(const DrawItem& d) {
     // overlap (a darker line where the edge is drawn twice) or leave a gap.
     for (float& v : dxs) v = std::round(v);
     for (float& v : dys) v = std::round(v);
+    if (software_ && target_ && DirectSliced(d, sxs, sys, dxs, dys)) return;
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
         SDL_Rect src{static_cast<int>(sxs[i]), static_cast<int>(sys[j]),

@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/sdl/Png.h"
+#include "platform/services/AudioService.h"
 #include "platform/services/DeviceSettings.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Log.h"
@@ -38,6 +39,8 @@ struct BattleShots : ::testing::Test {
   }
   void TearDown() override {
     World::Reset();
+    Audio::Get().StopMusic();  // the battle's music must not play on into the next test's screens
+    Localization::Instance().Select(0);
     Log::SetQuiet(false);
     ::unsetenv("QUORVANE_DATA_DIR");
     std::filesystem::remove_all(dir);
