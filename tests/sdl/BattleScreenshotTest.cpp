@@ -119,6 +119,7 @@ TEST_F(BattleShots, RankedBattlePauseResultAndNarrowWindow) {
 
     GameManager::Instance()->Surrender();
     for (int i = 0; i < 60 * 10 && !TextShown("You gave up."); ++i) Step(app, 1);
+    Step(app, 2);
     Shoot(screen, "result");
     EXPECT_TRUE(TextShown("DEFEAT"));
     EXPECT_TRUE(TextShown("You gave up."));
