@@ -31,6 +31,11 @@ class MenuStart : public Component {
       return;
     }
     SyncBattleManagerWithPlayer();
+    static bool first = true;
+    if (first) {
+      first = false;
+      Log::Step("menu: ready ", MillisecondsSinceStart(), " ms after start");
+    }
     if (HasPendingQuickBattle()) LaunchBattle(TakePendingQuickBattle(), *this);
   }
   void OnEnable() override {
