@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/MenuButtons.h"
+#include "menus/MenuIcons.h"
 #include "menus/MenuOverlay.h"
 #include "menus/MenuPages.h"
 #include "menus/PlayerInfoUI.h"
@@ -78,7 +79,7 @@ void BuildPlayerPanel(GameObject* canvas) {
   ui->UserRankIcon = Ref<Image>(rankIcon);
 
   // The mail button's place: the inbox screen attaches itself here.
-  Button* mail = IconButton(g, "MailButton", "Bubble", -128);
+  Button* mail = IconButton(g, "MailButton", kMailIcon, -128);
   if (auto& attach = InboxAttach()) {
     attach(*mail->gameObject());
   } else {
@@ -93,7 +94,7 @@ void BuildPlayerPanel(GameObject* canvas) {
       });
     });
   }
-  Button* settings = IconButton(g, "SettingsButton", "Star", -24);
+  Button* settings = IconButton(g, "SettingsButton", kSettingsIcon, -24);
   settings->onClick.Add(settings, [] {
     if (auto& open = SettingsOpener()) open();
   });
@@ -164,6 +165,7 @@ void SetMenuSettingsOpener(std::function<void()> open) {
 }
 
 void BuildMenuFrame() {
+  RegisterMenuIcons();
   RegisterAllMenuPages();
   GameObject* canvas = ui::CreateCanvas("Menu Canvas");
   canvas->SetActive(false);

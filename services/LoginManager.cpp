@@ -3,6 +3,7 @@
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Graphic.h"
 
@@ -42,7 +43,8 @@ void LoginManager::SignInGameServicesAsync() {
   Ref<LoginManager> self(this);
   auth->SignIn().Then([self](const Async<AuthUser>& r) {
     if (!self) return;
-    if (Label* l = self->DebugText.get()) l->text = r.IsFaulted() ? "failed" : "success";
+    if (Label* l = self->DebugText.get())
+      l->text = Localization::Instance().Text("Login", r.IsFaulted() ? "SignInFailed" : "SignInSucceeded");
     if (r.IsFaulted()) Log::Error("sign-in failed: ", r.Error());
     self->HandleSignInWithUser(r);
   });
