@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/DBManager.h"
 #include "menus/MenuButtons.h"
 #include "menus/MenuIcons.h"
 #include "menus/MenuOverlay.h"
@@ -83,14 +84,26 @@ void BuildPlayerPanel(GameObject* canvas) {
   if (auto& attach = InboxAttach()) {
     attach(*mail->gameObject());
   } else {
+    // Until the inbox screen attaches itself: the waiting mails' titles, without their claim.
     mail->onClick.Add(mail, [] {
       OpenMenuOverlay("Inbox", [](GameObject& root) {
         AddOverlayBackButton(root);
         Label* t = ui::CreateLabel(&root, Text("MenuButtons", "MAIL"), 44, Color::White(),
                                    TextAnchor::MiddleCenter, "Title");
-        RectOf(t->gameObject())->Place({0.5f, 1}, {0, -30}, {400, 70});
-        Label* none = ui::CreateLabel(&root, Text("MenuButtons", "NoMail"), 30);
-        RectOf(none->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {600, 80});
+        RectOf(t->gameObject())->Place({0.5f, 1}, {40, -30}, {360, 70});
+        Label* list = ui::CreateLabel(&root, "", 30, Color::White(), TextAnchor::UpperCenter, "MailList");
+        RectOf(list->gameObject())->Stretch(40, 200, 40, 160);
+        DBManager* db = DBManager::Instance();
+        if (!db) return;
+        Ref<Label> shown(list);
+        db->LoadMails().Then([shown](const Async<Unit>&) {
+          const DBManager* d = DBManager::Instance();
+          if (!shown || !d) return;
+          std::string text;
+          for (const Mail& m : d->mailEntries)
+            text += m.titleText + (m.attachment > 0 ? "  +" + std::to_string(m.attachment) : "") + "\n";
+          shown->text = text.empty() ? Text("MenuButtons", "NoMail") : text;
+        });
       });
     });
   }
