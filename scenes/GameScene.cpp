@@ -35,6 +35,7 @@
 #include "enemies/HealthSystem.h"
 #include "enemies/LaneHooks.h"
 #include "heroes/CombatViews.h"
+#include "menus/pvp/HeroMatchPanel.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Camera.h"
@@ -507,6 +508,12 @@ void BuildBattleScene(bool solo) {
   mode->gameModeDesc =
       Ref<Label>(Text(banner, "", 20, {0.5f, 0.5f}, {0, -18}, {460, 30}, Color::FromRGBA8(70, 50, 20)));
   banner->SetActive(true);
+
+  // Both players, and the named bosses' heroes every fifth wave.
+  if (!solo) {
+    BuildMatchInfo(hud);
+    BuildHeroMatchPanel(hud);
+  }
 
   // Pause panel.
   GameObject* pauseRoot = World::Create("PausePanel", canvas);

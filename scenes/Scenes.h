@@ -58,7 +58,5 @@ void BuildLoginScene();
 void BuildMenuScene();
 // The background music of the shell's scenes, with the now-playing strip above the menu bar.
 void BuildMusic(bool withPanel);
-// Stand-in battle pages of the menu ("explore", "rank") until the real pages are registered.
-void RegisterStandInBattlePages();
 
 }  // namespace qv
