@@ -179,7 +179,6 @@ void SetMenuSettingsOpener(std::function<void()> open) {
 
 void BuildMenuFrame() {
   RegisterMenuIcons();
-  RegisterAllMenuPages();
   GameObject* canvas = ui::CreateCanvas("Menu Canvas");
   canvas->SetActive(false);
   ui::CreateEventSystem();

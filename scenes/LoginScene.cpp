@@ -58,6 +58,10 @@ void BuildLoginScene() {
   GameObject* canvas = ui::CreateCanvas("Login Canvas");
   ui::CreateEventSystem();
   canvas->SetActive(false);
+  if (ShowDesignerDataProblems(canvas)) {
+    canvas->SetActive(true);
+    return;
+  }
   auto* title = ui::CreateLabel(canvas, "<b>QUORVANE</b>", 84, Color::FromRGBA8(255, 214, 90));
   title->shadow = true;
   RectOf(title->gameObject())->Place({0.5f, 1}, {0, -220}, {660, 130});

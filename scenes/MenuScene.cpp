@@ -75,6 +75,7 @@ void BuildMenuScene() {
   camObj->tag = "MainCamera";
   camObj->AddComponent<Camera>()->backgroundColor = Color::FromRGBA8(34, 42, 70);
   InstallSettingsScreen();
+  RegisterAllMenuPages();
   BuildMenuFrame();
   World::Create("MenuStart")->AddComponent<MenuStart>();
   BuildMusic(true);

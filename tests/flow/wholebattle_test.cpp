@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WholeBattle,
 namespace qv::test {
 namespace {
 
-TEST_F(WholeBattle, BrokenDesignerDataKeepsTheStartScreenAndSaysWhy) {
+TEST_F(WholeBattle, BrokenDesignerDataKeepsTheSignInScreenAndSaysWhy) {
   const auto assets = dir / "assets";
   std::filesystem::copy(QUORVANE_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
   {
@@ -139,17 +139,17 @@ TEST_F(WholeBattle, BrokenDesignerDataKeepsTheStartScreenAndSaysWhy) {
   RegisterGameScenes();
   std::string error;
   ASSERT_TRUE(RequestQuickBattle("ranked+auto", error)) << error;
-  SceneManager::LoadScene("Start");
+  SceneManager::LoadScene("Login");
   RunUntil(
       app, [] { return false; }, 200);
   ::unsetenv("QUORVANE_ASSETS");
-  EXPECT_EQ(SceneManager::ActiveSceneName(), "Start") << "no battle starts on broken data";
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Login") << "nothing starts on broken data";
   std::string shown;
-  for (auto* l : World::Find("Start Canvas")->GetComponentsInChildren<Label>())
+  for (auto* l : World::Find("Login Canvas")->GetComponentsInChildren<Label>())
     if (l->gameObject()->activeInHierarchy()) shown += l->text + "\n";
   EXPECT_NE(shown.find("cannot start"), std::string::npos) << shown;
   EXPECT_NE(shown.find("balance.json: balance: field EnemySpeed"), std::string::npos) << shown;
-  for (auto* b : World::Find("Start Canvas")->GetComponentsInChildren<Button>())
+  for (auto* b : World::Find("Login Canvas")->GetComponentsInChildren<Button>())
     EXPECT_FALSE(b->gameObject()->activeInHierarchy()) << "no battle is offered";
 }
 
