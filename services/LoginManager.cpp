@@ -111,15 +111,15 @@ Task LoginManager::CheckPlayer(std::string uid) {
     } else if (state == UserRecordState::Exists) {
       bExistingPlayer = true;
       // The record is read here, so the first menu opens without the loading screen's pause.
+      // The server status is read alongside, so the gate costs no frame of its own.
+      Async<Unit> status = db->LoadServerStatus();
       auto load = co_await WaitFor(db->LoadUserDB(uid));
       if (load.IsFaulted()) {
         fault();
         co_await WaitForSecondsRealtime(kRetrySeconds);
         continue;
       }
-      db = DBManager::Instance();
-      if (!db) break;
-      co_await WaitFor(db->LoadServerStatus());
+      co_await WaitFor(status);
       db = DBManager::Instance();
       // A closed server shows its notice and keeps the sign-in screen.
       if (db && db->CheckServerStatus()) SceneChanger::LoadSceneByName("Menu");
