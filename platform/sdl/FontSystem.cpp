@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/RichText.h"
 
@@ -214,8 +215,33 @@ Vector2 FontSystem::Measure(const std::string& utf8, float pxf, bool bold) {
   return {w, static_cast<float>(Metrics(px, bold).height)};
 }
 
+void FontSystem::SetLanguage(const std::string& code) {
+  const int face = code == "ja" ? 0 : code == "ko" ? 1 : 2;  // faces of NotoSansCJK-*.ttc: JP, KR, SC, ...
+  localeIndex_ = Localization::Instance().SelectedIndex();   // an explicit choice holds until the next Select
+  bool changed = false;
+  for (auto& ch : chain_)
+    for (auto& f : ch) {
+      const bool collection = f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".ttc") == 0;
+      if (!collection || f.index == face) continue;
+      if (f.font) TTF_CloseFont(f.font);
+      f.font = nullptr;
+      f.size = 0;
+      f.index = face;
+      changed = true;
+    }
+  if (!changed) return;
+  for (auto& [k, g] : glyphs_)
+    if (g.tex) SDL_DestroyTexture(g.tex);
+  glyphs_.clear();
+  fontOf_.clear();
+}
+
 void FontSystem::Draw(const DrawItem& d) {
   if (!ok() || d.text.empty() || d.fontPx < 1) return;
+  if (const int selected = Localization::Instance().SelectedIndex(); selected != localeIndex_) {
+    localeIndex_ = selected;
+    SetLanguage(Localization::Instance().Selected().code);
+  }
   std::vector<TextSpan> spans;
   if (d.rich) spans = ParseRichText(d.text);
   else {

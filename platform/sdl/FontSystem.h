@@ -7,6 +7,10 @@
 // symbols from DejaVu). A character that no font has is drawn with the first font's missing-glyph box
 // and counted in missingGlyphs(); tests assert that count stays 0.
 //
+// Han characters take the shapes of the language being read: the CJK collection's Japanese face while
+// Japanese is selected, its Korean face for Korean, Simplified Chinese otherwise (the same code point is
+// drawn differently in each). Draw follows the selected locale by itself; SetLanguage sets it directly.
+//
 // Fonts are looked for under /usr/share/fonts (Debian's fonts-noto-core, fonts-noto-cjk,
 // fonts-noto-ui-core, fonts-dejavu-core) and, first, in $QUORVANE_FONT_DIR when set. Without any font
 // the system logs one error and draws no text. Main thread only; owns its textures.
@@ -39,9 +43,15 @@ class FontSystem {
   Vector2 Measure(const std::string& utf8, float px, bool bold = false);
   // Index in the chain of the font that draws `cp` (-1: none has it).
   int FontFor(std::uint32_t cp, bool bold);
+  // "ja", "ko" or anything else (Simplified Chinese shapes); drops the glyph cache when the face changes.
+  // Holds until the selected locale changes again.
+  void SetLanguage(const std::string& localeCode);
   int missingGlyphs() const { return missing_; }
   const std::unordered_set<std::uint32_t>& missingCodepoints() const { return missingSet_; }
-  void ResetMissing() { missing_ = 0; missingSet_.clear(); }
+  void ResetMissing() {
+    missing_ = 0;
+    missingSet_.clear();
+  }
   size_t cachedGlyphs() const { return glyphs_.size(); }
   std::vector<std::string> fontFiles(bool bold) const;
   // Software rendering: glyphs are handed to `blend` as premultiplied ARGB pixels instead of being
@@ -87,6 +97,7 @@ class FontSystem {
   std::unordered_map<std::uint64_t, int> fontOf_;
   std::unordered_map<std::uint64_t, LineMetrics> metrics_;
   DirectBlend blend_;
+  int localeIndex_ = -1;  // the selected locale Draw last followed
   int missing_ = 0;
   std::unordered_set<std::uint32_t> missingSet_;
 };
