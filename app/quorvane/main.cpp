@@ -7,6 +7,7 @@
 #include "app/quorvane/PlaySession.h"
 #include "platform/sdl/PlayDriver.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlSystem.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "scenes/Scenes.h"
@@ -50,8 +51,10 @@ int main(int argc, char** argv) {
   const std::string folder = qv::DataFolder().string();
   qv::Log::OpenFile((std::filesystem::path(folder) / "quorvane.log").string());
   qv::Log::Step("quorvane ", QUORVANE_VERSION, ": data folder ", folder, " (details in quorvane.log)");
+  qv::InstallDesktopServices();
   qv::RegisterGameScenes();
-  if (!options.battle.empty()) options.scene = "Start";
+  // A battle asked for on the command line starts from the menu once the player is loaded.
+  if (!options.battle.empty()) options.scene = "Menu";
   const int code = qv::RunApp(options, play.driver());
   qv::Log::CloseFile();
   play.Finish(code);

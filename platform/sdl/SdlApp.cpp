@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
+#include "platform/services/SystemServices.h"
 #include "platform/ui/ScreenCapture.h"
 
 namespace qv {
@@ -194,6 +195,7 @@ int RunApp(const AppOptions& o, PlayDriver* driver) {
       SDL_Event e;
       while (SDL_PollEvent(&e))
         if (!input.Handle(e)) running = false;
+      if (Application::QuitRequested()) running = false;
       if (input.resized() && win) {
         SyncSizes(win, ren, input);
         renderer->SetSoftwareTarget(SDL_GetWindowSurface(win));
