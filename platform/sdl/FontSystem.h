@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/ui/DrawList.h"
+#include "platform/ui/RichText.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,6 +40,18 @@ class FontSystem {
   bool ok() const { return !chain_[0].empty(); }
   // Draws a text item of the draw list.
   void Draw(const DrawItem& item);
+  // How a text item lays out in its box: the widest line, the height of all lines and the pixel size used
+  // (smaller than asked when shrinkToFit had to shrink). `fits`: inside the box at that size.
+  struct TextFit {
+    float widest = 0, height = 0, px = 0, lineHeight = 0;
+    bool fits = true;
+    // Overflow as a reader sees it: width past the box (2 px of slack for rounding), and height past it
+    // counting the last line by its letters (1.1 em) instead of its full line height with the gap below.
+    bool Overflows(float boxW, float boxH) const {
+      return (boxW > 0 && widest > boxW + 2) || (boxH > 0 && height - lineHeight + 1.1f * px > boxH + 2);
+    }
+  };
+  TextFit Fit(const DrawItem& item);
   // Size in pixels of a single line of plain text.
   Vector2 Measure(const std::string& utf8, float px, bool bold = false);
   // Index in the chain of the font that draws `cp` (-1: none has it).
@@ -86,6 +99,16 @@ class FontSystem {
     float x;
     int line;
   };
+  struct Laid {
+    std::vector<TextSpan> spans;
+    std::vector<Placed> placed;
+    std::vector<float> lineWidth;
+    float lineH = 0, pxf = 0, widest = 0, total = 0;
+    int ascent = 0;
+    bool fits = true;
+  };
+  void Lay(const DrawItem& d, Laid& out);
+  void FollowSelectedLocale();
   TTF_Font* Sized(int chainIndex, bool bold, int px);
   const Glyph* GetGlyph(std::uint32_t cp, int px, bool bold);
   LineMetrics Metrics(int px, bool bold);

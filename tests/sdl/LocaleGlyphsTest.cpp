@@ -87,3 +87,44 @@ TEST(LocaleGlyphs, HanCharactersTakeTheShapesOfTheSelectedLanguage) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// What `expect-fit` measures: a text that cannot fit its box overflows; shrinking to fit rescues it.
+TEST(TextFit, OverflowIsJudgedFromTheLayout) {
+  test::Offscreen screen(200, 100);
+  FontSystem& fonts = screen.renderer->fonts();
+  ASSERT_TRUE(fonts.ok());
+  auto item = [](const char* text, float w, float h, bool wrap, bool shrink) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.w = w, d.h = h;
+    d.text = text;
+    d.fontPx = 24;
+    d.wrap = wrap;
+    d.shrinkToFit = shrink;
+    return d;
+  };
+  const struct {
+    DrawItem d;
+    bool overflows;
+  } cases[] = {
+      {item("Play", 200, 40, true, false), false},
+      {item("Play", 200, 30, true, false), false},  // the line gap below the letters may stick out
+      {item("Ranglistenkampf", 100, 40, false, false), true},
+      {item("Ranglistenkampf", 100, 40, true, false), true},            // one word cannot wrap
+      {item("Ranglistenkampf", 100, 40, true, true), false},            // shrinks until it fits
+      {item("Let the board play itself", 120, 40, true, false), true},  // wraps onto lines the box lacks
+      {item("Let the board play itself", 120, 120, true, false), false},
+      {item("<b>Gold</b> 50", 200, 40, true, false), false},  // tags take no room
+  };
+  for (const auto& c : cases) {
+    const auto f = fonts.Fit(c.d);
+    EXPECT_EQ(f.Overflows(c.d.w, c.d.h), c.overflows) << c.d.text << " in " << c.d.w << "x" << c.d.h << ": "
+                                                      << f.widest << "x" << f.height << " at " << f.px;
+  }
+}
+
+}  // namespace
+}  // namespace qv
