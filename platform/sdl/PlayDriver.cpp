@@ -81,7 +81,7 @@ std::string Seconds(double s) {
 }  // namespace
 
 PlayDriver::PlayDriver(PlayScript script, std::string screenshotDir)
-    : script_(std::move(script)), shotDir_(std::move(screenshotDir)) {}
+    : script_(std::move(script)), shotDir_(std::move(screenshotDir)), started_(Clock::now()) {}
 
 bool PlayDriver::TakeRestart() {
   bool r = restart_;
@@ -147,7 +147,9 @@ void PlayDriver::BeforeEvents(const PlayWindow& window) {
   }
   if (!finished_ && !restart_ && index_ >= script_.steps.size()) {
     finished_ = true;
-    Log::Step("play: passed, ", script_.steps.size(), " steps in ", frames_, " frames");
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+    Log::Step("play: passed, ", script_.steps.size(), " steps in ", frames_, " frames, ", static_cast<long>(ms),
+              " ms");
   }
 }
 

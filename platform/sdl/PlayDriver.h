@@ -65,7 +65,7 @@ class PlayDriver {
   const void* candidate_ = nullptr;  // tap-text: the control found the frame before (compared only)
   Vector2 tapAt_;
   double timeout_ = 10;
-  Clock::time_point stepStart_;
+  Clock::time_point stepStart_, started_;
   bool finished_ = false, restart_ = false;
   int exitCode_ = 0;
 };
