@@ -25,8 +25,9 @@
 //                           fr-FR de ko es-ES ru zh it pt pl ja th
 //   restart                 end the game and start it again on the same data folder (a returning player)
 //   include FILE            run the lines of FILE here (a path relative to this file's folder)
-//   data-dir PATH           the data folder to play on (before any other command; "default" is the
-//                           player's own folder); without it every journey gets a fresh temporary one
+//   data-dir PATH           the data folder to play on, before any other command (a relative PATH is
+//                           taken from the current directory; "default" is the player's own folder);
+//                           without it every journey gets a fresh temporary one
 //
 // Coordinates are those of a 720x1280 screenshot: x to the right, y DOWN from the top-left corner; they
 // are scaled to the window. TEXT is the rest of the line, trimmed; write it in double quotes to keep
