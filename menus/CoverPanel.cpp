@@ -25,6 +25,16 @@ class CoverPanelKeys : public Component {
 
 }  // namespace
 
+GameObject* MakeScreenHost(GameObject* parent, const std::string& name) {
+  GameObject* host = World::Create(name, parent);
+  host->SetActive(false);
+  RectOf(host)->Stretch();
+  Image* dim = ui::CreateImage(host, "White", Color{0.03f, 0.04f, 0.08f, 0.93f}, "Blocker");
+  RectOf(dim->gameObject())->Stretch();
+  dim->raycastTarget = true;
+  return host;
+}
+
 GameObject* MakeCoverPanel(GameObject* near, const std::string& name) {
   Canvas* canvas = Canvas::RootOf(near);
   GameObject* parent = canvas ? canvas->gameObject() : near;

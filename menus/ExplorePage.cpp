@@ -62,17 +62,21 @@ ExploreButton* StageButton(ExploreButton* b, const std::string& label, Vector2 a
   RectOf(go)->anchorMin = RectOf(go)->anchorMax = {0, 0};
   RectOf(go)->pivot = {0.5f, 0.5f};
   RectOf(go)->anchoredPosition = at;
-  RectOf(go)->sizeDelta = {200, 104};
+  RectOf(go)->sizeDelta = {200, 124};
   Image* back = ui::CreateImage(go, "Circle", Color::FromRGBA8(40, 60, 100, 230), "Back");
-  pvp::At(back->gameObject(), {0.5f, 0.5f}, {0, 4}, {84, 84});
+  pvp::At(back->gameObject(), {0.5f, 0.5f}, {0, 16}, {84, 84});
+  // The whole stage area takes the press, the name under the flag too.
+  auto* area = go->AddComponent<Image>("White");
+  area->color = Color::Clear();
   auto* button = go->AddComponent<Button>();
   button->targetGraphic = back;
   b->button = Ref<Button>(button);
   Image* flag = ui::CreateImage(go, "normalFlag", Color::White(), "Flag");
-  pvp::At(flag->gameObject(), {0.5f, 0.5f}, {0, 8}, {64, 64});
+  pvp::At(flag->gameObject(), {0.5f, 0.5f}, {0, 24}, {64, 64});
   flag->raycastTarget = false;
   b->FlagOBJ = Ref<Image>(flag);
-  Label* number = pvp::Text(go, label, 24, {0.5f, 0}, {0, 0}, {200, 30}, Color::White());
+  Label* number =
+      pvp::Text(go, label, 24, {0.5f, 0}, {0, 16}, {200, 30}, Color::White());  // inside the button
   number->shadow = true;
   return b;
 }
@@ -94,6 +98,31 @@ void ExploreMap::CenterOnCurrent() {
   c->anchoredPosition.y = ScrollFor(MapHeight() - fromBottom, MapHeight(), viewHeight);
 }
 
+int ExploreMap::MapProgress(int recordStage) {
+  return std::max(recordStage, 1);
+}
+
+void ExploreMap::Refresh() {
+  StageController* sc = controller.get();
+  const auto* db = DBManager::Instance();
+  if (!sc) return;
+  sc->progressOverride = MapProgress(db ? db->PlayerInfo.stage : 0);
+  sc->Refresh();
+  pending_ = true;
+}
+
+void ExploreMap::OnEnable() {
+  Refresh();
+  Ref<ExploreMap> self(this);
+  DBManager::OnPlayerLoaded.Add(this, [self] {
+    if (self) self->Refresh();
+  });
+}
+
+void ExploreMap::OnDisable() {
+  DBManager::OnPlayerLoaded.Remove(this);
+}
+
 void ExploreMap::LateUpdate() {
   if (!pending_) return;
   pending_ = false;
@@ -110,6 +139,15 @@ void StageModeBanner::OnEnable() {
   const std::string key(EnumName(mode));
   if (auto* l = modeName.get()) l->text = pvp::Tr(kExploreTable, key);
   if (auto* l = modeDesc.get()) l->text = pvp::Tr(kExploreTable, key + "Desc");
+}
+
+void FirstClearMarker::OnEnable() {
+  const ExplorePanel* p = panel.get();
+  const auto* db = DBManager::Instance();
+  if (!p || !db) return;
+  const int stage = p->gameInfo.stage;
+  const bool first = stage <= kLastRegularStage && stage == ExploreMap::MapProgress(db->PlayerInfo.stage);
+  if (auto* m = p->RewardMsOBJ.get()) m->SetActive(first);
 }
 
 // ---- mine cooldown -------------------------------------------------------------------------------------
@@ -195,6 +233,7 @@ ExplorePanel* BuildStagePanel(GameObject* near) {
   ms->SetActive(false);
   p->StartButton = Ref<Button>(
       pvp::ButtonKey(c, kExploreTable, "Start", "ButtonGreen", {0.5f, 0}, {0, 80}, {320, 96}, "StartButton"));
+  panel->AddComponent<FirstClearMarker>()->panel = Ref<ExplorePanel>(p);
   auto* modes = panel->AddComponent<StageModeBanner>();
   modes->panel = Ref<ExplorePanel>(p);
   modes->banner = Ref<GameObject>(banner);
@@ -337,6 +376,7 @@ void BuildExplorePage(GameObject& root) {
 }
 
 void RegisterExplorePage() {
+  if (MenuPageRegistered("explore")) return;  // a test's or tool's page stays
   RegisterMenuPage({"explore", kExplorePageOrder, "EXPLORE", "focusedFlag",
                     [](GameObject& page) { BuildExplorePage(page); }});
 }

@@ -18,6 +18,9 @@ class Label;
 class RectTransform;
 class StageController;
 
+// The map follows the player record: it opens again whenever the record is (re)loaded. A fresh record's
+// progress is 0, which would open no stage at all; the first stage is always open (progress at least 1),
+// as the first battles need it.
 class ExploreMap : public Component {
  public:
   QV_CLONEABLE(ExploreMap)
@@ -25,11 +28,15 @@ class ExploreMap : public Component {
   Ref<RectTransform> content;
   float viewHeight = 700;
 
+  // The progress the map opens: the record's, at least 1.
+  static int MapProgress(int recordStage);
   // The scroll position that puts content-local height `yFromTop` in the middle of the view.
   static float ScrollFor(float yFromTop, float contentHeight, float viewHeight);
+  void Refresh();
   void CenterOnCurrent();
   void LateUpdate() override;
-  void OnEnable() override { pending_ = true; }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   bool pending_ = true;
@@ -42,6 +49,15 @@ class StageModeBanner : public Component {
   Ref<GameObject> banner;
   Ref<Label> modeName, modeDesc;
 
+  void OnEnable() override;
+};
+
+// On the stage panel: the first-clear moonstone marker follows the map's progress, so that a fresh
+// record (progress 0) sees it on stage 1, whose first win advances the progress and pays.
+class FirstClearMarker : public Component {
+ public:
+  QV_CLONEABLE(FirstClearMarker)
+  Ref<ExplorePanel> panel;
   void OnEnable() override;
 };
 

@@ -10,6 +10,7 @@
 #include "menus/CoverPanel.h"
 #include "menus/ExplorePage.h"
 #include "menus/InboxButton.h"
+#include "menus/MenuOverlay.h"
 #include "menus/pvp/HeroMatchPanel.h"
 #include "menus/pvp/PvpPages.h"
 #include "menus/pvp/RankingPanel.h"
@@ -82,17 +83,15 @@ class MenuRender : public MenuTest {
     GameObject* rank = Page("rank");
     BuildRankPage(*rank);
     Shoot("rank");
-    GameObject* search = canvas->Find("SearchPanel");
-    ShowCoverPanel(search);
+    OpenSearchScreen();
     Settle(60);
     Shoot("search");
-    HideCoverPanel(search);
-    GameObject* ranking = canvas->Find("RankingPanel");
-    ShowCoverPanel(ranking);
+    CloseMenuOverlay();
+    OpenRankingScreen();
     Settle(5);
     app.Seconds(1.5);
     Shoot("ranking");
-    HideCoverPanel(ranking);
+    CloseMenuOverlay();
     rank->SetActive(false);
 
     GameObject* defense = Page("defense");
@@ -107,7 +106,7 @@ class MenuRender : public MenuTest {
     inboxButton->GetComponent<Button>()->Press();
     Settle(10);
     Shoot("inbox");
-    HideCoverPanel(canvas->Find("InboxPanel"));
+    CloseMenuOverlay();
 
     db->PlayerInfo.stage = 8;
     GameObject* explore = Page("explore");
@@ -150,8 +149,7 @@ TEST_F(MenuRender, EveryScreenDrawsInEveryLanguage) {
   for (int i = 1; i < static_cast<int>(Localization::Locales().size()); ++i) {
     ASSERT_TRUE(Localization::Instance().Select(i));
     ShootEveryScreen();
-    for (const char* name : {"rank", "defense", "explore", "hud", "InboxButton", "InboxPanel", "SearchPanel",
-                             "RankingPanel", "ExplorePanel", "MinePanel"})
+    for (const char* name : {"rank", "defense", "explore", "hud", "MailButton", "ExplorePanel", "MinePanel"})
       while (GameObject* g = canvas->Find(name)) World::DestroyImmediate(g);
     db->opList.clear();
   }
