@@ -14,6 +14,21 @@ namespace qv {
 
 using pvp::kMailTable;
 
+namespace {
+// DBManager::LoadMails rebuilds one shared list, so two loads at once (the marker's and the screen's)
+// would both fill it; a load asked for while one runs joins it.
+Async<Unit> LoadMailsOnce() {
+  static Async<Unit> running = Async<Unit>::FromResult({});
+  static Ref<DBManager> owner;  // a manager gone mid-load never completes its load: start afresh
+  auto* db = DBManager::Instance();
+  if (!db) return Async<Unit>::FromResult({});
+  if (!running.IsCompleted() && owner.get() == db) return running;
+  owner = Ref<DBManager>(db);
+  running = db->LoadMails();
+  return running;
+}
+}  // namespace
+
 // ---- marker
 // ------------------------------------------------------------------------------------------------
 
@@ -24,7 +39,6 @@ void InboxMarker::Show(int count) {
 }
 
 void InboxMarker::Reload() {
-  // LoadMails rebuilds one shared list; two at once would both fill it.
   if (!load_.IsRunning()) load_ = StartTask(Load());
 }
 
@@ -43,7 +57,7 @@ void InboxMarker::OnDisable() {
 Task InboxMarker::Load() {
   auto* db = DBManager::Instance();
   if (!db || db->PlayerInfo.userID.empty()) co_return;  // the record's load brings us back
-  co_await WaitFor(db->LoadMails());
+  co_await WaitFor(LoadMailsOnce());
   if (auto* d = DBManager::Instance()) Show(static_cast<int>(d->mailEntries.size()));
 }
 
@@ -79,7 +93,7 @@ Task InboxButton::Open() {
   if (auto* e = emptyText.get()) e->text = pvp::Tr(kMailTable, "Loading");
   auto* db = DBManager::Instance();
   if (!db) co_return;
-  co_await WaitFor(db->LoadMails());
+  co_await WaitFor(LoadMailsOnce());
   UpdateInbox();
 }
 

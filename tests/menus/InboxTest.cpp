@@ -104,6 +104,17 @@ TEST_F(InboxScreen, ClaimsInAnyOrderTakeExactlyTheirMails) {
   EXPECT_FALSE(o.inbox->acceptAllButton->interactable);
 }
 
+TEST_F(InboxScreen, OpenedWhileTheMarkerLoadsListsEachMailOnce) {
+  GameObject* button = BuildInboxButton(canvas);  // its marker starts loading now
+  button->GetComponent<Button>()->Press();         // and the screen asks as well, in the same frame
+  Settle(10);
+  auto* inbox = World::FindObjectOfType<InboxButton>();
+  ASSERT_NE(inbox, nullptr);
+  EXPECT_EQ(inbox->Entries().size(), 1u);
+  EXPECT_EQ(db->mailEntries.size(), 1u);
+  EXPECT_EQ(button->GetComponent<InboxMarker>()->countText->text, "1");
+}
+
 TEST_F(InboxScreen, TwelveMailsListTheNewestTen) {
   Put("users/me/inbox/mails", nullptr);
   for (int i = 0; i < 12; ++i) {
