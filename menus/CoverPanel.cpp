@@ -4,6 +4,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/engine/World.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/UiFactory.h"
 
 namespace qv {
@@ -60,10 +61,10 @@ void HideCoverPanel(GameObject* panel) {
   if (panel) panel->SetActive(false);
 }
 
-Button* AddCloseButton(GameObject* panel, const std::string& text) {
-  Button* b = ui::CreateButton(panel, text, "ButtonGrey", "CloseButton");
-  RectOf(b->gameObject())->Place({1, 1}, {-24, -24}, {170, 70});
-  RectOf(b->gameObject())->pivot = {1, 1};
+Button* AddBackButton(GameObject* panel) {
+  Button* b = ui::CreateButton(panel, Localization::Instance().Text("MenuButtons", "BACK"), "ButtonGrey",
+                               "BackButton");
+  RectOf(b->gameObject())->Place({0, 1}, {20, -20}, {200, 80});
   Ref<GameObject> target(panel);
   b->onClick.Add(panel, [target] { HideCoverPanel(target.get()); });
   return b;

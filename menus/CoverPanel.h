@@ -31,7 +31,7 @@ GameObject* MakeScreenHost(GameObject* parent, const std::string& name);
 GameObject* MakeCoverPanel(GameObject* near, const std::string& name);
 void ShowCoverPanel(GameObject* panel);
 void HideCoverPanel(GameObject* panel);
-// A close control at the panel's top right, bound to HideCoverPanel.
-Button* AddCloseButton(GameObject* panel, const std::string& text);
+// The back control at the panel's top left (as the menu overlays have it), bound to HideCoverPanel.
+Button* AddBackButton(GameObject* panel);
 
 }  // namespace qv

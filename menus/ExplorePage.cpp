@@ -239,7 +239,7 @@ ExplorePanel* BuildStagePanel(GameObject* near) {
   modes->banner = Ref<GameObject>(banner);
   modes->modeName = Ref<Label>(modeName);
   modes->modeDesc = Ref<Label>(modeDesc);
-  AddCloseButton(panel, pvp::Tr(pvp::kTable, "Close"));
+  AddBackButton(panel);
   return p;
 }
 
@@ -260,7 +260,7 @@ MinePanel* BuildMinePanel(GameObject* near) {
   cool->text = Ref<Label>(cd);
   m->StartButton = Ref<Button>(
       pvp::ButtonKey(c, kExploreTable, "Start", "ButtonGreen", {0.5f, 0}, {0, 80}, {320, 96}, "MineStart"));
-  AddCloseButton(panel, pvp::Tr(pvp::kTable, "Close"));
+  AddBackButton(panel);
   return m;
 }
 
