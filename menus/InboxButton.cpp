@@ -204,8 +204,8 @@ MailButton* BuildMailEntry(GameObject* parent) {
 InboxButton* BuildInboxPanel(GameObject* parent) {
   GameObject* panel = MakeScreenHost(parent, "InboxPanel");
   auto* inbox = panel->AddComponent<InboxButton>();
-  pvp::TextKey(panel, kMailTable, "Inbox", 46, {0.5f, 1}, {0, -70}, {500, 70}, Color::FromRGBA8(255, 214, 90),
-               "Title")
+  pvp::TextKey(panel, kMailTable, "Inbox", 46, {0.5f, 1}, {70, -60}, {380, 70},
+               Color::FromRGBA8(255, 214, 90), "Title")
       ->bold = true;
   inbox->countText = Ref<Label>(pvp::Text(panel, "", 24, {0, 1}, {150, -140}, {260, 40},
                                           Color::FromRGBA8(210, 220, 255), TextAnchor::MiddleLeft, "Count"));

@@ -83,7 +83,7 @@ SearchPanel* BuildSearchPanel(GameObject* parent) {
 RankingPanel* BuildRankingPanel(GameObject* parent) {
   GameObject* panel = MakeScreenHost(parent, "RankingPanel");
   auto* r = panel->AddComponent<RankingPanel>();
-  TextKey(panel, kTable, "RankingTitle", 44, {0.5f, 1}, {0, -60}, {600, 60}, kGold, "Title")->bold = true;
+  TextKey(panel, kTable, "RankingTitle", 44, {0.5f, 1}, {70, -60}, {380, 60}, kGold, "Title")->bold = true;
   constexpr float kRow = 76;
   for (int i = 0; i < kRankersShown; ++i) {
     Image* row = Card(panel, "Ranker" + std::to_string(i), {0.5f, 1}, {0, -140 - i * kRow}, {660, kRow - 6});
