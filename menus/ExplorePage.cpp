@@ -10,6 +10,7 @@
 #include "battle/StageController.h"
 #include "data/DBManager.h"
 #include "menus/CoverPanel.h"
+#include "menus/EnchantCoinButton.h"
 #include "menus/MenuPages.h"
 #include "menus/pvp/BattleStart.h"
 #include "menus/pvp/PvpPages.h"
@@ -150,6 +151,15 @@ void FirstClearMarker::OnEnable() {
   if (auto* m = p->RewardMsOBJ.get()) m->SetActive(first);
 }
 
+void StageRewardCoin::OnEnable() {
+  const ExplorePanel* p = panel.get();
+  const auto* gm = GameManager::Instance();
+  if (!p || !gm) return;
+  const EnchantCoin c = gm->GetRewardCoinInfo(p->gameInfo, false);
+  if (auto* b = coin.get()) b->UpdateCoinButton(c);
+  if (auto* l = info.get()) l->text = EnchantCoinButton::CoinInfoText(c);
+}
+
 // ---- mine cooldown -------------------------------------------------------------------------------------
 
 void MineCooldown::OnEnable() {
@@ -217,11 +227,20 @@ ExplorePanel* BuildStagePanel(GameObject* near) {
                                            TextAnchor::MiddleLeft, "Gold"));
   GameObject* coin = World::Create("RewardCoin", c);
   pvp::At(coin, {0.5f, 1}, {90, -620}, {360, 50});
-  Image* coinIcon = ui::CreateImage(coin, "Coin-0", Color::White(), "CoinIcon");
-  pvp::At(coinIcon->gameObject(), {0, 0.5f}, {24, 0}, {44, 44});
-  p->rewardCoinButton = Ref<Label>(pvp::Text(coin, "", 24, {0, 0.5f}, {200, 0}, {300, 44}, Color::White(),
-                                             TextAnchor::MiddleLeft, "Coin"));
+  // The coin display of the menus; the panel's own one-line coin text stays hidden under it.
+  EnchantCoinButton* coinButton = CreateEnchantCoinButton(coin, EnchantCoin{}, 50, "RewardCoinButton");
+  pvp::At(coinButton->gameObject(), {0, 0.5f}, {26, 0}, {50, 50});
+  Label* coinLine = pvp::Text(coin, "", 24, {0, 0.5f}, {200, 0}, {300, 44}, Color::White(),
+                              TextAnchor::MiddleLeft, "CoinInfo");
+  Label* hiddenCoin =
+      pvp::Text(coin, "", 1, {0, 0.5f}, {0, 0}, {1, 1}, Color::Clear(), TextAnchor::MiddleLeft, "Coin");
+  hiddenCoin->gameObject()->SetActive(false);
+  p->rewardCoinButton = Ref<Label>(hiddenCoin);
   p->RewardCoinOBJ = Ref<GameObject>(coin);
+  auto* rc = panel->AddComponent<StageRewardCoin>();
+  rc->panel = Ref<ExplorePanel>(p);
+  rc->coin = Ref<EnchantCoinButton>(coinButton);
+  rc->info = Ref<Label>(coinLine);
   GameObject* ms = World::Create("RewardMs", c);
   pvp::At(ms, {0.5f, 1}, {0, -680}, {600, 50});
   Image* msIcon = ui::CreateImage(ms, "MoonstoneIcon", Color::White(), "MsIcon");

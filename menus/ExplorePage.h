@@ -13,6 +13,7 @@
 
 namespace qv {
 
+class EnchantCoinButton;
 class ExplorePanel;
 class Label;
 class RectTransform;
@@ -58,6 +59,17 @@ class FirstClearMarker : public Component {
  public:
   QV_CLONEABLE(FirstClearMarker)
   Ref<ExplorePanel> panel;
+  void OnEnable() override;
+};
+
+// On the stage panel: the enchant coin the stage pays, as the menus' coin display with what it adds to
+// the dice roll, in the player's language.
+class StageRewardCoin : public Component {
+ public:
+  QV_CLONEABLE(StageRewardCoin)
+  Ref<ExplorePanel> panel;
+  Ref<EnchantCoinButton> coin;
+  Ref<Label> info;
   void OnEnable() override;
 };
 
