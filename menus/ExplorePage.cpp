@@ -96,7 +96,10 @@ void ExploreMap::CenterOnCurrent() {
   if (!c || !sc) return;
   const int s = std::clamp(sc->stage, 1, sc->stageLimit + 1);
   const float fromBottom = s > sc->stageLimit ? MapHeight() - kSummitHeight * 0.5f : StagePlace(s).y;
-  c->anchoredPosition.y = ScrollFor(MapHeight() - fromBottom, MapHeight(), viewHeight);
+  float h = viewHeight;
+  if (RectTransform* v = view.get())
+    if (const float measured = v->CanvasRect().h; measured > 0) h = measured;  // tall screens see more map
+  c->anchoredPosition.y = ScrollFor(MapHeight() - fromBottom, MapHeight(), h);
 }
 
 int ExploreMap::MapProgress(int recordStage) {
@@ -315,6 +318,7 @@ void BuildExplorePage(GameObject& root) {
   auto* em = mapObj->AddComponent<ExploreMap>();
   em->controller = Ref<StageController>(sc);
   em->content = Ref<RectTransform>(ct);
+  em->view = Ref<RectTransform>(RectOf(view));
   em->viewHeight = 980 - 250;
 
   // The path between the stages, then the stages.

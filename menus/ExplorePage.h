@@ -27,7 +27,8 @@ class ExploreMap : public Component {
   QV_CLONEABLE(ExploreMap)
   Ref<StageController> controller;
   Ref<RectTransform> content;
-  float viewHeight = 700;
+  Ref<RectTransform> view;  // the scroll view's viewport: its height is measured when scrolling
+  float viewHeight = 700;   // used while the view has no size yet
 
   // The progress the map opens: the record's, at least 1.
   static int MapProgress(int recordStage);
