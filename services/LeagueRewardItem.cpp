@@ -20,9 +20,10 @@ void LeagueRewardItem::Awake() {
   dbManager = Ref<DBManager>(DBManager::Instance());
   if (!buttonScript) buttonScript = Ref<Button>(GetComponent<Button>());
   Ref<LeagueRewardItem> self(this);
-  TimerButtonManager::Instance()->Initialize(buttonID, [self](const std::string& t, bool i, const std::string& c) {
-    if (self) self->InitializationComplete(t, i, c);
-  });
+  TimerButtonManager::Instance()->Initialize(buttonID,
+                                             [self](const std::string& t, bool i, const std::string& c) {
+                                               if (self) self->InitializationComplete(t, i, c);
+                                             });
   if (DBManager* db = dbManager.get()) {
     pRank = db->userRank;
     pRankInt = EnumValue(pRank);

@@ -12,7 +12,9 @@ void MenuNewsUpdater::OnEnable() {
   for (TimerButtonIDs id : timeLimitedGoodsIDs) TimerButtonManager::Instance()->Initialize(id);
 }
 
-void MenuNewsUpdater::OnDisable() { DBManager::OnHeroAdded.Remove(this); }
+void MenuNewsUpdater::OnDisable() {
+  DBManager::OnHeroAdded.Remove(this);
+}
 
 void MenuNewsUpdater::FixedUpdate() {
   currentTime += Time::deltaTime();

@@ -9,12 +9,15 @@ namespace qv {
 
 void MineReward::Awake() {
   Ref<MineReward> self(this);
-  TimerButtonManager::Instance()->Initialize(buttonID, [self](const std::string& t, bool i, const std::string& c) {
-    if (self) self->InitializationComplete(t, i, c);
-  });
+  TimerButtonManager::Instance()->Initialize(buttonID,
+                                             [self](const std::string& t, bool i, const std::string& c) {
+                                               if (self) self->InitializationComplete(t, i, c);
+                                             });
 }
 
-void MineReward::InitializationComplete(const std::string&, bool, const std::string&) { RefreshButton(); }
+void MineReward::InitializationComplete(const std::string&, bool, const std::string&) {
+  RefreshButton();
+}
 
 void MineReward::RefreshButton() {
   auto* m = TimerButtonManager::Instance();

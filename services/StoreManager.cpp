@@ -20,7 +20,7 @@ std::string Times(int n) {
   s += std::to_string(n);
   return s;
 }
-}
+}  // namespace
 
 int StoreManager::FindGoldSprite(int amount) {
   if (amount > 13999) return 5;
@@ -148,15 +148,14 @@ void StoreManager::RefreshItem(OfferSlot& slot, TimerButtonIDs id, int k, bool t
   TimerButtonManager::Instance()->ButtonClicked(id, [self, top](bool expired) {
     if (!self || !expired) return;
     Ref<StoreManager> s = self;
-    TimerButtonManager::Instance()->Initialize(top ? s->topbuttonID : s->botbuttonID,
-                                               [s, top](const std::string&, bool i, const std::string&) {
-                                                 if (!s) return;
-                                                 if (auto* g = (top ? s->topgoodsObject : s->botgoodsObject)
-                                                                   .canvasGroup.get()) {
-                                                   g->interactable = i;
-                                                   g->alpha = i ? 1.0f : 0.5f;
-                                                 }
-                                               });
+    TimerButtonManager::Instance()->Initialize(
+        top ? s->topbuttonID : s->botbuttonID, [s, top](const std::string&, bool i, const std::string&) {
+          if (!s) return;
+          if (auto* g = (top ? s->topgoodsObject : s->botgoodsObject).canvasGroup.get()) {
+            g->interactable = i;
+            g->alpha = i ? 1.0f : 0.5f;
+          }
+        });
   });
   if (!ValidIndex(k)) return;
   GoodsData& article = goodsDatas[static_cast<size_t>(k)];
@@ -175,15 +174,13 @@ void StoreManager::RefreshItem(OfferSlot& slot, TimerButtonIDs id, int k, bool t
     for (size_t i = 0; i < heroes.size() && i < article.packedHeroCount.size(); ++i) {
       article.packedHeroIdx.push_back(heroes[i]);
       HeroData* h = db ? db->totalHeroes.At(heroes[i]) : nullptr;
-      AddIcon(row, h ? h->HeroSprite() : std::string("sealedHero"),
-              Times(article.packedHeroCount[i]));
+      AddIcon(row, h ? h->HeroSprite() : std::string("sealedHero"), Times(article.packedHeroCount[i]));
     }
   }
   for (size_t i = 0; i < article.exchanged.size(); ++i) {
     const int amount = article.exchanged[i];
     const bool gold = i < article.exchangedType.size() && article.exchangedType[i] == CurrencyType::gold;
-    AddIcon(row, gold ? goldSprites[FindGoldSprite(amount)] : msSprites[FindMsSprite(amount)],
-            Times(amount));
+    AddIcon(row, gold ? goldSprites[FindGoldSprite(amount)] : msSprites[FindMsSprite(amount)], Times(amount));
   }
   const bool bought = (top ? btopItem : bbotItem) != 0;
   if (slot.onArticle) slot.onArticle(article, bought);
@@ -197,7 +194,8 @@ void StoreManager::AddIcon(GameObject* row, const std::string& sprite, const std
   if (!row) return;
   Image* icon = ui::CreateImage(row, sprite, Color::White(), "Item");
   icon->preserveAspect = true;
-  Label* count = ui::CreateLabel(icon->gameObject(), text, 20, Color::White(), TextAnchor::LowerRight, "Count");
+  Label* count =
+      ui::CreateLabel(icon->gameObject(), text, 20, Color::White(), TextAnchor::LowerRight, "Count");
   count->shadow = true;
   RectOf(count->gameObject())->Stretch(0, -14, -10, 0);
 }

@@ -52,7 +52,8 @@ class StoreManager : public Component {
   std::vector<GoodsData> goodsDatas;
   std::array<std::string, 6> msSprites{"MoonstoneIcon", "MoonstoneIcon", "MoonstoneIcon",
                                        "MoonstoneIcon", "MoonstoneIcon", "MoonstoneIcon"};
-  std::array<std::string, 6> goldSprites{"GoldIcon", "GoldIcon", "GoldIcon", "GoldIcon", "GoldIcon", "GoldIcon"};
+  std::array<std::string, 6> goldSprites{"GoldIcon", "GoldIcon", "GoldIcon",
+                                         "GoldIcon", "GoldIcon", "GoldIcon"};
   std::string nobleSprites = "Star";
   int topItemIdx = 0, botItemIdx = 1;
   int randIdx = 0;
@@ -71,8 +72,8 @@ class StoreManager : public Component {
   static int FindGoldSprite(int amount);
   static int FindMsSprite(int amount);
   // Catalogue indices of an offer article's heroes, one per rarity entry.
-  static std::vector<int> PackedHeroes(const std::vector<HeroRarity>& rarities, int packageGroup, int topItemIdx,
-                                       int botItemIdx, bool top);
+  static std::vector<int> PackedHeroes(const std::vector<HeroRarity>& rarities, int packageGroup,
+                                       int topItemIdx, int botItemIdx, bool top);
 
   void Awake() override;
   void FixedUpdate() override;

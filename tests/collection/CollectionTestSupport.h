@@ -35,8 +35,8 @@ class SwitchableStore final : public Store {
     if (*fail_) return StoreStatus::Fail("disk full");
     return inner_.Update(writes);
   }
-  StoreStatus CompareAndSet(const std::string& path, const nlohmann::json& expected, const nlohmann::json& value,
-                            bool& swapped) override {
+  StoreStatus CompareAndSet(const std::string& path, const nlohmann::json& expected,
+                            const nlohmann::json& value, bool& swapped) override {
     return inner_.CompareAndSet(path, expected, value, swapped);
   }
   StoreStatus Query(const std::string& path, const QuerySpec& spec, StoreChildren& out) override {
@@ -68,8 +68,8 @@ class CollectionTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     DeviceSettings::UseFile(dir / "settings.json");
     TimerClock::SetOverride([this] { return now; });
-    DailyRewardsSettings::SetDefault(std::make_unique<DailyRewardsSettings>(DailyRewardsSettings::FromJson(
-        nlohmann::json::parse(R"({"allTimerButtons": [
+    DailyRewardsSettings::SetDefault(std::make_unique<DailyRewardsSettings>(
+        DailyRewardsSettings::FromJson(nlohmann::json::parse(R"({"allTimerButtons": [
       {"buttonID": "Dice1", "hours": 1, "availableAtStart": true},
       {"buttonID": "Dice2", "hours": 2, "availableAtStart": true},
       {"buttonID": "Dice3", "hours": 3, "availableAtStart": true},
@@ -81,7 +81,7 @@ class CollectionTest : public ::testing::Test {
       {"buttonID": "TimeMoonstone", "hours": 6, "availableAtStart": false},
       {"buttonID": "TimeGold", "hours": 2, "availableAtStart": false}
     ]})"),
-        "inline")));
+                                       "inline")));
     DBManagerSetup s;
     s.database = store;
     s.botNamesText = "Ann\nBo\n";
