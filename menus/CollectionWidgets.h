@@ -1,0 +1,77 @@
+#pragma once
+// Small pieces the collection screens (deck, hero panel, recruitment, shop) share.
+//
+//   Tr(table, key)                 the localised entry (English, then the key, when missing)
+//   GetSkillValue(hero, text)      every "(skillvalue)" of a skill text filled in with the hero's value
+//   HeroPopupStrings(hero)         the two strings of a hero's press-and-hold bubble: skill text with the
+//                                  named-skill line, then the dialogue line
+//   HeroDisplayName(hero)          the hero's name from table "HERO"
+//   LevelText(level)               "LEVEL " followed by the number, or "M" above level 10
+//   HoldBubble                     a press-and-hold bubble: each press shows the next of its strings
+//   MenuNotice                     a short message over a screen ("not enough" with the "Shake" trigger,
+//                                  a purchase that could not be stored)
+//   CreateOverlayLayer(page, name) a hidden layer over a page that takes every pointer event while shown;
+//                                  the hero, purchase and draw panels are built into one
+//
+// The bubble and the overlay layer stand in for the shell's PopupPressed and the menu frame's
+// OpenMenuOverlay (menus/MenuOverlay.h): when those are on the branch, these callers switch to them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "heroes/HeroData.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace qv {
+
+class Label;
+class Image;
+class Button;
+class Animator;
+
+std::string Tr(std::string_view table, std::string_view key);
+std::string GetSkillValue(const HeroData& hero, const std::string& skillDesc);
+std::vector<std::string> HeroPopupStrings(const HeroData& hero);
+std::string HeroDisplayName(const HeroData& hero);
+std::string LevelText(int level);
+Color RarityColor(HeroRarity rarity);
+Color Grey();
+
+class HoldBubble : public Component, public IPointerDownHandler, public IPointerUpHandler {
+ public:
+  QV_CLONEABLE(HoldBubble)
+  Ref<GameObject> PopUpTextBox;
+  Ref<Label> popUpText;
+  std::vector<std::string> popUpStrings;
+  int dialogIdx = 0;
+
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+  void OnDisable() override;
+};
+// Adds a bubble (hidden) above `owner`, which must be a widget that can be hit.
+HoldBubble* AddHoldBubble(GameObject* owner, float width = 420);
+
+class MenuNotice : public Component {
+ public:
+  QV_CLONEABLE(MenuNotice)
+  Ref<Label> text;
+  Ref<Animator> anim;
+  float seconds = 1.5f;
+  int shown = 0;  // how many times it was shown (tests)
+
+  // Shows `message` and sends "Shake" when `shake`; hides itself after `seconds`.
+  void Show(const std::string& message, bool shake);
+  void OnDisable() override;
+
+ private:
+  Task HideLater();
+  TaskHandle hide_;
+};
+MenuNotice* CreateMenuNotice(GameObject* parent, Vector2 anchor, Vector2 position);
+
+// A full-size layer over `page`, hidden until shown; its blocker takes the pointer events of what is below.
+GameObject* CreateOverlayLayer(GameObject* page, const std::string& name);
+
+}  // namespace qv
