@@ -138,11 +138,11 @@ MenuNotice* CreateMenuNotice(GameObject* parent, Vector2 anchor, Vector2 positio
 
 // ---- overlay layer ----------------------------------------------------------------------------------------
 
-GameObject* CreateOverlayLayer(GameObject* page, const std::string& name) {
+GameObject* CreateOverlayLayer(GameObject* page, const std::string& name, int order) {
   GameObject* layer = World::Create(name, page);
   auto* canvas = layer->AddComponent<Canvas>();
   canvas->overrideSorting = true;
-  canvas->sortingOrder = 100;
+  canvas->sortingOrder = order;
   RectOf(layer)->Stretch();
   Image* blocker = ui::CreateImage(layer, "White", Color::FromRGBA8(0, 0, 0, 170), "Blocker");
   RectOf(blocker->gameObject())->Stretch();

@@ -72,6 +72,6 @@ class MenuNotice : public Component {
 MenuNotice* CreateMenuNotice(GameObject* parent, Vector2 anchor, Vector2 position);
 
 // A full-size layer over `page`, hidden until shown; its blocker takes the pointer events of what is below.
-GameObject* CreateOverlayLayer(GameObject* page, const std::string& name);
+GameObject* CreateOverlayLayer(GameObject* page, const std::string& name, int order = 100);
 
 }  // namespace qv

@@ -1,0 +1,147 @@
+#pragma once
+// Recruitment: the draw panel that reveals a bought pack, the redraw at 90 % of the price, and the enchant
+// dice screen that turns four coins into one hero.
+//
+//   HeroDrawPanel   Open(goods, bSpecialPackage, heroes) shows the drawn heroes face down; a vertical swipe
+//                   of more than 100 reveals them one by one (0.2 s apart), then the shop and redraw
+//                   buttons appear. The heroes were drawn and stored with the payment before it opened, so
+//                   leaving the panel loses nothing.
+//   DrawedHero      one drawn hero: ImportHero(index), DisplayHero()
+//   RedrawButton    the pack again for RedrawPrice(price) (halves to the even neighbour), paid and drawn in
+//                   one write; "Shake" when short
+//   RollDiceButton  pressable with exactly four coins; a roll needs a free die, passes the server gate,
+//                   stores the hero with the coins used up, then spends the die
+//   CoinRack        the coins held, four slots
+//   BuildDrawPanel(layer), BuildDicePage(pageRoot)
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "data/GoodsData.h"
+#include "heroes/HeroData.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace qv {
+
+class Button;
+class Label;
+class Image;
+class Toggle;
+class GridLayoutGroup;
+class MenuNotice;
+class HeroDrawPanel;
+
+inline constexpr float kRevealSwipe = 100;
+
+int RedrawPrice(float price);
+// "+6% Kingdom heroes"-style text of what a coin adds to the dice roll.
+std::string CoinInfo(int coinIdx, int coinGrade);
+
+class DrawedHero : public Component {
+ public:
+  QV_CLONEABLE(DrawedHero)
+  Ref<Image> heroImage;
+  Ref<Label> heroName;
+  Ref<GameObject> SpecialDrawFX, LegendDrawFX;
+  HeroRarity heroRarity = HeroRarity::common;
+  HeroData* heroData = nullptr;
+  bool bShown = false;
+
+  void ImportHero(int index);
+  void DisplayHero();
+  void OnEnable() override;
+};
+
+class RedrawButton : public Component {
+ public:
+  QV_CLONEABLE(RedrawButton)
+  GoodsData goodsData;
+  std::array<std::string, 2> payTypeIcons{"GoldIcon", "MoonstoneIcon"};
+  Ref<Image> payType;
+  Ref<Label> priceText;
+  Ref<HeroDrawPanel> HeroDrawPanel_;
+  Ref<MenuNotice> notEnoughAnim;
+  Ref<Button> button;
+  int discounted = 0;
+
+  void PurchaseProcess();
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class HeroDrawPanel : public Component,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler {
+ public:
+  QV_CLONEABLE(HeroDrawPanel)
+  GoodsData goodsData;
+  Ref<GridLayoutGroup> HeroesDeploy;
+  std::deque<int> DrawedHeroesList;
+  Ref<GameObject> SwipeNotice, DirectExchangePanel, GoodsButtons, BackButtons, RedrawButtons;
+  Ref<RedrawButton> redrawButton;
+  Ref<GameObject> layer;  // the overlay holding the panel
+  bool bSpecialPackage = false;
+  bool bDrawed = false;
+  bool bRevealed = false;  // every hero shown (tests)
+  float touchBegin = 0, touchEnd = 0;
+
+  void Open(const GoodsData& goods, bool specialPackage, std::deque<int> heroes);
+  void Close();
+  // A redraw was stored: the old heroes go, the new ones are laid out face down.
+  void Redrawn(std::deque<int> heroes);
+  void DisplayHeroes();
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnBeginDrag(const PointerEventData& e) override;
+  void OnDrag(const PointerEventData&) override {}
+  void OnEndDrag(const PointerEventData& e) override;
+
+ private:
+  Task Reveal();
+  void Clear();
+  void Layout();
+};
+
+class CoinRack : public Component {
+ public:
+  QV_CLONEABLE(CoinRack)
+  std::array<Ref<GameObject>, 4> coinDeployTrans;
+
+  void UpdatePanel();
+  void ClearCoins();
+  void OnEnable() override { UpdatePanel(); }
+};
+
+class RollDiceButton : public Component {
+ public:
+  QV_CLONEABLE(RollDiceButton)
+  static constexpr int maxDices = 3;
+  Ref<CoinRack> rewardPanel;
+  Ref<DrawedHero> drawedHero;
+  Ref<GameObject> Dice;
+  std::vector<Ref<Toggle>> toggles;
+  int nDices = 0;
+  Ref<Label> remainingTime;
+  Ref<Button> button;
+  Ref<MenuNotice> notice;
+
+  void SetCurrentDiceIndex();
+  bool CheckDiceExist() const { return nDices > 0; }
+  int FindDice(bool bValid) const;
+  void TaskOnClick();
+  void RollDice();
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+ private:
+  Task ShowRolled();
+};
+
+HeroDrawPanel* BuildDrawPanel(GameObject* layer);
+RollDiceButton* BuildDicePage(GameObject& pageRoot);
+
+}  // namespace qv
