@@ -12,7 +12,7 @@ void RegisterGameScenes() {
   SceneManager::Register("Loading", [] { BuildLoadingScene(); });
   SceneManager::Register("Game", [] { BuildBattleScene(false); });
   SceneManager::Register("SoloGame", [] { BuildSoloGameScene(); });
-  SceneManager::Register("Start", [] { BuildStartScene(); });
+  SceneManager::Register("Menu", [] { BuildMenuScene(); });
 }
 
 void RegisterHeroPortraits(const HeroCatalogue& catalogue) {
