@@ -8,9 +8,9 @@
 namespace qv {
 
 void RegisterCollectionPages() {
-  RegisterMenuPage({"shop", 10, "SHOP", "GoldIcon", [](GameObject& page) { BuildShopPage(page); }});
-  RegisterMenuPage({"heroes", 20, "HEROES", "Hero-5", [](GameObject& page) { BuildDeckPage(page); }});
-  RegisterMenuPage({"dice", 25, "DICE", "Coin-3", [](GameObject& page) { BuildDicePage(page); }});
+  RegisterMenuPage({"shop", 30, "SHOP", "GoldIcon", [](GameObject& page) { BuildShopPage(page); }});
+  RegisterMenuPage({"heroes", 10, "HEROES", "Hero-5", [](GameObject& page) { BuildDeckPage(page); }});
+  RegisterMenuPage({"dice", 25, "RECRUIT", "Coin-3", [](GameObject& page) { BuildDicePage(page); }});
 }
 
 }  // namespace qv
