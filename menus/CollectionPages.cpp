@@ -7,10 +7,19 @@
 
 namespace qv {
 
+namespace {
+// A page that is already registered (a test's own, a later folder's replacement) is left in place.
+void RegisterIfAbsent(MenuPage page) {
+  for (const MenuPage& p : RegisteredMenuPages())
+    if (p.id == page.id) return;
+  RegisterMenuPage(std::move(page));
+}
+}  // namespace
+
 void RegisterCollectionPages() {
-  RegisterMenuPage({"shop", 30, "SHOP", "GoldIcon", [](GameObject& page) { BuildShopPage(page); }});
-  RegisterMenuPage({"heroes", 10, "HEROES", "Hero-5", [](GameObject& page) { BuildDeckPage(page); }});
-  RegisterMenuPage({"dice", 25, "RECRUIT", "Coin-3", [](GameObject& page) { BuildDicePage(page); }});
+  RegisterIfAbsent({"shop", 30, "SHOP", "GoldIcon", [](GameObject& page) { BuildShopPage(page); }});
+  RegisterIfAbsent({"heroes", 10, "HEROES", "Hero-5", [](GameObject& page) { BuildDeckPage(page); }});
+  RegisterIfAbsent({"dice", 25, "RECRUIT", "Coin-3", [](GameObject& page) { BuildDicePage(page); }});
 }
 
 }  // namespace qv
