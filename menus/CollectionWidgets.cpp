@@ -54,6 +54,15 @@ Color RarityColor(HeroRarity rarity) {
   return c;
 }
 
+RectTransform* PlaceAt(GameObject* obj, Vector2 anchor, Vector2 center, Vector2 size) {
+  RectTransform* rt = RectOf(obj);
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = {0.5f, 0.5f};
+  rt->anchoredPosition = center;
+  rt->sizeDelta = size;
+  return rt;
+}
+
 Color Grey() {
   return Color::FromRGBA8(128, 128, 128);
 }
@@ -82,8 +91,7 @@ HoldBubble* AddHoldBubble(GameObject* owner, float width) {
   auto* canvas = box->AddComponent<Canvas>();
   canvas->overrideSorting = true;
   canvas->sortingOrder = 200;
-  RectOf(box)->Place({0.5f, 1}, {0, 16}, {width, 220});
-  RectOf(box)->pivot = {0.5f, 0};
+  PlaceAt(box, {0.5f, 1}, {0, 16 + 110}, {width, 220});
   Image* bg = ui::CreatePanel(box, "Bubble", Color::White(), "Background");
   bg->raycastTarget = false;
   RectOf(bg->gameObject())->Stretch();
@@ -122,7 +130,7 @@ MenuNotice* CreateMenuNotice(GameObject* parent, Vector2 anchor, Vector2 positio
   auto* canvas = go->AddComponent<Canvas>();
   canvas->overrideSorting = true;
   canvas->sortingOrder = 300;
-  RectOf(go)->Place(anchor, position, {600, 90});
+  PlaceAt(go, anchor, position, {600, 90});
   Image* bg = ui::CreatePanel(go, "PanelDark", Color::FromRGBA8(60, 20, 20, 230), "Background");
   bg->raycastTarget = false;
   RectOf(bg->gameObject())->Stretch();

@@ -29,6 +29,7 @@ class Label;
 class Image;
 class Button;
 class Animator;
+class RectTransform;
 
 std::string Tr(std::string_view table, std::string_view key);
 std::string GetSkillValue(const HeroData& hero, const std::string& skillDesc);
@@ -36,6 +37,8 @@ std::vector<std::string> HeroPopupStrings(const HeroData& hero);
 std::string HeroDisplayName(const HeroData& hero);
 std::string LevelText(int level);
 Color RarityColor(HeroRarity rarity);
+// Pins `obj` to `anchor` of its parent with its centre at `center` from there (reference pixels).
+RectTransform* PlaceAt(GameObject* obj, Vector2 anchor, Vector2 center, Vector2 size);
 Color Grey();
 
 class HoldBubble : public Component, public IPointerDownHandler, public IPointerUpHandler {

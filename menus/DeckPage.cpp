@@ -172,28 +172,28 @@ HeroInMenu* MakeEntry(GameObject* parent, HeroData* hero, HeroInfoPanel* panel) 
   Image* portrait = ui::CreateImage(go, "sealedHero", Color::White(), "Portrait");
   portrait->preserveAspect = true;
   portrait->raycastTarget = false;
-  RectOf(portrait->gameObject())->Place({0.5f, 1}, {0, -84}, {140, 140});
+  PlaceAt(portrait->gameObject(), {0.5f, 1}, {0, -84}, {140, 140});
   e->heroImage = portrait;
   Image* mark = ui::CreateImage(go, "Star", Color::FromRGBA8(120, 255, 140), "UpgradableFX");
   mark->raycastTarget = false;
-  RectOf(mark->gameObject())->Place({0, 1}, {26, -26}, {36, 36});
+  PlaceAt(mark->gameObject(), {0, 1}, {26, -26}, {36, 36});
   mark->gameObject()->SetActive(false);
   e->UpgradableFX = mark->gameObject();
   Label* up = ui::CreateLabel(go, "\xE2\x96\xB2", 22, Color::FromRGBA8(120, 255, 140),
                               TextAnchor::MiddleCenter, "UpgradableUIFX");
-  RectOf(up->gameObject())->Place({1, 1}, {-70, -26}, {30, 30});
+  PlaceAt(up->gameObject(), {1, 1}, {-70, -26}, {30, 30});
   up->gameObject()->SetActive(false);
   e->UpgradableUIFX = up->gameObject();
   Label* name = ui::CreateLabel(go, "", 22, Color::White(), TextAnchor::MiddleCenter, "Name");
   name->shrinkToFit = true;
-  RectOf(name->gameObject())->Place({0.5f, 1}, {0, -176}, {200, 32});
+  PlaceAt(name->gameObject(), {0.5f, 1}, {0, -176}, {200, 32});
   e->heroName = name;
   Label* level = ui::CreateLabel(go, "", 20, Color::White(), TextAnchor::MiddleCenter, "Level");
-  RectOf(level->gameObject())->Place({0.5f, 1}, {0, -208}, {200, 28});
+  PlaceAt(level->gameObject(), {0.5f, 1}, {0, -208}, {200, 28});
   e->heroLevel = level;
 
   Button* deploy = ui::CreateButton(go, Tr("DECK", "Deploy"), "ButtonGreen", "DeployButton");
-  RectOf(deploy->gameObject())->Place({0, 0}, {82, 36}, {140, 52});
+  PlaceAt(deploy->gameObject(), {0, 0}, {82, 36}, {140, 52});
   auto* d = deploy->gameObject()->AddComponent<DeployButton>();
   d->heroData = hero;
   d->button = deploy;
@@ -202,13 +202,13 @@ HeroInMenu* MakeEntry(GameObject* parent, HeroData* hero, HeroInfoPanel* panel) 
   Image* line =
       ui::CreateImage(deploy->gameObject(), "White", Color::FromRGBA8(255, 255, 255, 160), "ButtonLine");
   line->raycastTarget = false;
-  RectOf(line->gameObject())->Place({0.5f, 0}, {0, 6}, {110, 3});
+  PlaceAt(line->gameObject(), {0.5f, 0}, {0, 6}, {110, 3});
   d->ButtonLine = line->gameObject();
   e->deployButton = d;
   e->deployButtonStr = d->buttonText;
 
   Button* info = ui::CreateButton(go, "i", "ButtonBlue", "InfoButton");
-  RectOf(info->gameObject())->Place({1, 0}, {-38, 36}, {52, 52});
+  PlaceAt(info->gameObject(), {1, 0}, {-38, 36}, {52, 52});
   auto* ib = info->gameObject()->AddComponent<HeroInfoButton>();
   ib->button = info;
   ib->heroInfoPanel = panel;
@@ -427,6 +427,8 @@ void DeckToggle::OnDisable() {
 void DeckSynergyView::OnEnable() {
   SynergyActivator::OnSynergyChanged.Add(
       this, [this](const std::vector<HeroGroup>& groups, bool full) { Show(groups, full); });
+  // The deck builder above loaded its deck before this view listened.
+  if (GameManager* gm = GameManager::Instance()) ShowDeckSynergy(gm->onBuildDeck);
 }
 
 void DeckSynergyView::OnDisable() {
@@ -461,14 +463,14 @@ DeckManager* BuildDeckPage(GameObject& pageRoot) {
   // The deck being edited.
   GameObject* builder = World::Create("DeckDeployer", root);
   builder->SetActive(false);
-  RectOf(builder)->Place({0.5f, 1}, {0, -150}, {700, 280});
+  PlaceAt(builder, {0.5f, 1}, {0, -150}, {700, 280});
   auto* deployer = builder->AddComponent<DeckDeployer>();
   ToggleGroup* group = builder->AddComponent<ToggleGroup>();
   const char* deckKeys[] = {"Deck1", "Deck2", "Deck3", "DefenseDeck"};
   for (int i = 0; i < kDeckSlots; ++i) {
     Toggle* t =
         ui::CreateToggle(builder, Tr("DECK", deckKeys[i]), group, std::string("DeckToggle") + deckKeys[i]);
-    RectOf(t->gameObject())->Place({0, 1}, {90.f + 173.f * i, -30}, {165, 52});
+    PlaceAt(t->gameObject(), {0, 1}, {90.f + 173.f * i, -30}, {165, 52});
     if (gm && gm->selectedPlayerDeckIndex == i) t->SetIsOnWithoutNotify(true);
     auto* dt = t->gameObject()->AddComponent<DeckToggle>();
     dt->toggleIndex = i;
@@ -477,25 +479,25 @@ DeckManager* BuildDeckPage(GameObject& pageRoot) {
   }
   for (int i = 0; i < nHeroesInDeck; ++i) {
     Image* slot = ui::CreatePanel(builder, "Panel", Color::FromRGBA8(30, 34, 52), "Slot" + std::to_string(i));
-    RectOf(slot->gameObject())->Place({0, 1}, {62.f + 115.f * i, -120}, {104, 104});
+    PlaceAt(slot->gameObject(), {0, 1}, {62.f + 115.f * i, -120}, {104, 104});
     deployer->deploySlots[static_cast<size_t>(i)] = slot->gameObject();
   }
   auto* synergy = World::Create("DeckSynergyView", builder)->AddComponent<DeckSynergyView>();
-  RectOf(synergy->gameObject())->Place({0, 1}, {240, -215}, {470, 90});
+  PlaceAt(synergy->gameObject(), {0, 1}, {240, -215}, {470, 90});
   for (int i = 0; i < 2; ++i) {
     Image* icon =
         ui::CreateImage(synergy->gameObject(), "Kingdom", Color::White(), "Icon" + std::to_string(i));
-    RectOf(icon->gameObject())->Place({0, 1}, {24, -22.f - 44.f * i}, {38, 38});
+    PlaceAt(icon->gameObject(), {0, 1}, {24, -22.f - 44.f * i}, {38, 38});
     icon->gameObject()->SetActive(false);
     Label* text = ui::CreateLabel(synergy->gameObject(), "", 20, Color::FromRGBA8(243, 200, 120),
                                   TextAnchor::MiddleLeft, "Text" + std::to_string(i));
     text->shrinkToFit = true;
-    RectOf(text->gameObject())->Place({0, 1}, {256, -22.f - 44.f * i}, {410, 40});
+    PlaceAt(text->gameObject(), {0, 1}, {256, -22.f - 44.f * i}, {410, 40});
     synergy->icons[static_cast<size_t>(i)] = icon;
     synergy->texts[static_cast<size_t>(i)] = text;
   }
   Button* save = ui::CreateButton(builder, Tr("DECK", "Save"), "ButtonGreen", "SaveButton");
-  RectOf(save->gameObject())->Place({1, 1}, {-110, -215}, {190, 70});
+  PlaceAt(save->gameObject(), {1, 1}, {-110, -215}, {190, 70});
   deployer->saveButton = save;
   deployer->notice = CreateMenuNotice(root, {0.5f, 1}, {0, -330});
 
@@ -514,7 +516,7 @@ DeckManager* BuildDeckPage(GameObject& pageRoot) {
     const std::string groupName = j < kHeroGroupCount ? std::string(EnumName(static_cast<HeroGroup>(j))) : "";
     Label* title = ui::CreateLabel(gridArea, Tr("HERO", groupName), 30, Color::White(),
                                    TextAnchor::MiddleCenter, "PageTitle" + std::to_string(j + 1));
-    RectOf(title->gameObject())->Place({0.5f, 1}, {0, -25}, {500, 46});
+    PlaceAt(title->gameObject(), {0.5f, 1}, {0, -25}, {500, 46});
     manager->pageTitle.emplace_back(title);
   }
 

@@ -428,21 +428,21 @@ Label* Text(GameObject* parent, const std::string& name, float size, Vector2 anc
             TextAnchor align = TextAnchor::MiddleLeft) {
   Label* l = ui::CreateLabel(parent, "", size, Color::White(), align, name);
   l->shrinkToFit = true;
-  RectOf(l->gameObject())->Place(anchor, pos, box);
+  PlaceAt(l->gameObject(), anchor, pos, box);
   return l;
 }
 
 Button* SmallButton(GameObject* parent, const std::string& text, const std::string& sprite,
                     const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
   Button* b = ui::CreateButton(parent, text, sprite, name);
-  RectOf(b->gameObject())->Place(anchor, pos, size);
+  PlaceAt(b->gameObject(), anchor, pos, size);
   if (Label* l = ui::ButtonLabel(b)) l->shrinkToFit = true;
   return b;
 }
 
 GameObject* Popup(GameObject* parent, const std::string& name) {
   Image* bg = ui::CreatePanel(parent, "PanelDark", Color::FromRGBA8(30, 34, 52, 250), name);
-  RectOf(bg->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {560, 420});
+  PlaceAt(bg->gameObject(), {0.5f, 0.5f}, {0, 0}, {560, 420});
   return bg->gameObject();
 }
 }  // namespace
@@ -459,13 +459,13 @@ HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager) {
   panel->heroName = Text(p, "Name", 40, T, {0, -50}, {600, 60}, TextAnchor::MiddleCenter);
   Image* portrait = ui::CreateImage(p, "sealedHero", Color::White(), "Portrait");
   portrait->preserveAspect = true;
-  RectOf(portrait->gameObject())->Place(TL, {140, -200}, {220, 220});
+  PlaceAt(portrait->gameObject(), TL, {140, -200}, {220, 220});
   panel->heroImage = portrait;
   panel->heroDialog = AddHoldBubble(portrait->gameObject());
   panel->lv = Text(p, "Level", 28, TL, {140, -330}, {220, 40}, TextAnchor::MiddleCenter);
 
   Image* gIcon = ui::CreateImage(p, "Kingdom", Color::White(), "GroupIcon");
-  RectOf(gIcon->gameObject())->Place(TL, {300, -120}, {48, 48});
+  PlaceAt(gIcon->gameObject(), TL, {300, -120}, {48, 48});
   panel->groupIcon = gIcon;
   panel->group = Text(p, "Group", 26, TL, {460, -120}, {260, 44});
   panel->GroupDesc = AddHoldBubble(panel->group->gameObject());
@@ -490,9 +490,9 @@ HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager) {
   panel->runes->raycastTarget = true;
   panel->RuneDesc = AddHoldBubble(panel->runes->gameObject(), 560);
   Image* cover = ui::CreatePanel(p, "Panel", Color::FromRGBA8(60, 60, 70, 240), "RuneBlock");
-  RectOf(cover->gameObject())->Place(T, {0, -500}, {620, 44});
+  PlaceAt(cover->gameObject(), T, {0, -500}, {620, 44});
   Image* lock = ui::CreateImage(cover->gameObject(), "Lock", Color::White(), "Lock");
-  RectOf(lock->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {32, 32});
+  PlaceAt(lock->gameObject(), {0.5f, 0.5f}, {0, 0}, {32, 32});
   cover->gameObject()->SetActive(false);
   panel->RuneBlock = cover->gameObject();
   panel->heroStory = Text(p, "Story", 22, T, {0, -600}, {620, 140}, TextAnchor::UpperLeft);
@@ -500,7 +500,7 @@ HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager) {
 
   Image* track = ui::CreateImage(p, "SliderTrack", Color::White(), "CardsBar");
   track->type = ImageType::Sliced;
-  RectOf(track->gameObject())->Place(T, {0, -700}, {420, 34});
+  PlaceAt(track->gameObject(), T, {0, -700}, {420, 34});
   Image* fill = ui::CreateImage(track->gameObject(), "SliderFill", Color::FromRGBA8(90, 200, 120), "Fill");
   fill->type = ImageType::Filled;
   RectOf(fill->gameObject())->Stretch();
@@ -515,13 +515,13 @@ HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager) {
   ub->buttonText = ui::ButtonLabel(up);
   RectOf(ub->buttonText->gameObject())->Stretch(10, 40, 10, 4);
   GameObject* cost = World::Create("Cost", up->gameObject());
-  RectOf(cost)->Place({0.5f, 0}, {0, 22}, {200, 36});
+  PlaceAt(cost, {0.5f, 0}, {0, 22}, {200, 36});
   ub->costIcon = ui::CreateImage(cost, "GoldIcon", Color::White(), "Icon");
-  RectOf(ub->costIcon->gameObject())->Place({0, 0.5f}, {20, 0}, {32, 32});
+  PlaceAt(ub->costIcon->gameObject(), {0, 0.5f}, {20, 0}, {32, 32});
   ub->costText = Text(cost, "Text", 24, {0, 0.5f}, {110, 0}, {140, 36});
   ub->Cost = cost;
   Image* upFx = ui::CreateImage(up->gameObject(), "Star", Color::FromRGBA8(255, 230, 120), "UpgradableFX");
-  RectOf(upFx->gameObject())->Place({1, 1}, {-10, -10}, {36, 36});
+  PlaceAt(upFx->gameObject(), {1, 1}, {-10, -10}, {36, 36});
   upFx->raycastTarget = false;
   ub->UpgradableFX = upFx->gameObject();
   Label* upDone = Text(p, "UpgradeFX", 44, {0.5f, 0.5f}, {0, 0}, {600, 80}, TextAnchor::MiddleCenter);
@@ -550,11 +550,11 @@ HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager) {
   auto* compose = cp->AddComponent<ComposePanel>();
   Text(cp, "Title", 32, T, {0, -40}, {500, 50}, TextAnchor::MiddleCenter)->text = Tr("HERO", "Compose");
   compose->heroImage = ui::CreateImage(cp, "sealedHero", Color::White(), "Portrait");
-  RectOf(compose->heroImage->gameObject())->Place(TL, {110, -170}, {150, 150});
+  PlaceAt(compose->heroImage->gameObject(), TL, {110, -170}, {150, 150});
   Text(cp, "NeedsLabel", 24, TL, {340, -120}, {260, 40})->text = Tr("HERO", "CardsNeeded");
   compose->nHeroesText = Text(cp, "Needs", 30, TL, {340, -165}, {260, 44});
   Image* msIcon = ui::CreateImage(cp, "MoonstoneIcon", Color::White(), "PriceIcon");
-  RectOf(msIcon->gameObject())->Place(TL, {230, -290}, {40, 40});
+  PlaceAt(msIcon->gameObject(), TL, {230, -290}, {40, 40});
   compose->moonstoneText = Text(cp, "Price", 30, TL, {360, -290}, {200, 44});
   Button* composeGo =
       SmallButton(cp, Tr("HERO", "Compose"), "ButtonGreen", "Confirm", {0.5f, 0}, {0, 60}, {240, 70});
@@ -577,11 +577,11 @@ HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager) {
   auto* decompose = dp->AddComponent<DecomposePanel>();
   Text(dp, "Title", 32, T, {0, -40}, {500, 50}, TextAnchor::MiddleCenter)->text = Tr("HERO", "Decompose");
   decompose->hereImage = ui::CreateImage(dp, "sealedHero", Color::White(), "Portrait");
-  RectOf(decompose->hereImage->gameObject())->Place(TL, {110, -170}, {150, 150});
+  PlaceAt(decompose->hereImage->gameObject(), TL, {110, -170}, {150, 150});
   Text(dp, "RemainsLabel", 24, TL, {340, -120}, {260, 40})->text = Tr("HERO", "SpareCards");
   decompose->remainsText = Text(dp, "Remains", 30, TL, {340, -165}, {260, 44});
   Image* msIcon2 = ui::CreateImage(dp, "MoonstoneIcon", Color::White(), "RewardIcon");
-  RectOf(msIcon2->gameObject())->Place(TL, {230, -290}, {40, 40});
+  PlaceAt(msIcon2->gameObject(), TL, {230, -290}, {40, 40});
   decompose->retrievedMSText = Text(dp, "Moonstones", 30, TL, {360, -290}, {200, 44});
   Button* decomposeGo =
       SmallButton(dp, Tr("HERO", "Decompose"), "ButtonYellow", "Confirm", {0.5f, 0}, {0, 60}, {240, 70});

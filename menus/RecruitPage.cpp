@@ -81,22 +81,22 @@ DrawedHero* MakeDrawedHero(GameObject* parent) {
   Image* glowL = ui::CreateImage(go, "Star", Color::FromRGBA8(255, 200, 60, 190), "LegendDrawFX");
   for (Image* g : {glowS, glowL}) {
     g->raycastTarget = false;
-    RectOf(g->gameObject())->Place({0.5f, 1}, {0, -80}, {150, 150});
+    PlaceAt(g->gameObject(), {0.5f, 1}, {0, -80}, {150, 150});
   }
   d->SpecialDrawFX = glowS->gameObject();
   d->LegendDrawFX = glowL->gameObject();
   Image* portrait = ui::CreateImage(go, "sealedHero", Color::White(), "Portrait");
   portrait->preserveAspect = true;
   portrait->raycastTarget = false;
-  RectOf(portrait->gameObject())->Place({0.5f, 1}, {0, -80}, {130, 130});
+  PlaceAt(portrait->gameObject(), {0.5f, 1}, {0, -80}, {130, 130});
   d->heroImage = portrait;
   Label* name = ui::CreateLabel(go, "", 20, Color::White(), TextAnchor::MiddleCenter, "Name");
   name->shrinkToFit = true;
-  RectOf(name->gameObject())->Place({0.5f, 0}, {0, 24}, {180, 36});
+  PlaceAt(name->gameObject(), {0.5f, 0}, {0, 24}, {180, 36});
   d->heroName = name;
   Image* mark = ui::CreateImage(go, "sealedHero", Color::FromRGBA8(255, 255, 255, 90), "FaceDown");
   mark->raycastTarget = false;
-  RectOf(mark->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {90, 90});
+  PlaceAt(mark->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90});
   go->SetActive(true);
   return d;
 }
@@ -250,24 +250,24 @@ HeroDrawPanel* BuildDrawPanel(GameObject* layer) {
   panel->layer = layer;
   Label* title =
       ui::CreateLabel(p, Tr("SHOP", "Recruitment"), 36, Color::White(), TextAnchor::MiddleCenter, "Title");
-  RectOf(title->gameObject())->Place({0.5f, 1}, {0, -44}, {600, 56});
+  PlaceAt(title->gameObject(), {0.5f, 1}, {0, -44}, {600, 56});
   GridLayoutGroup* grid = ui::CreateGrid(p, 3, {200, 220}, {12, 12}, "HeroesDeploy");
   grid->centerHorizontally = true;
   RectOf(grid->gameObject())->Stretch(10, 200, 10, 90);
   panel->HeroesDeploy = grid;
   Label* swipe = ui::CreateLabel(p, Tr("SHOP", "SwipeToReveal"), 30, Color::FromRGBA8(255, 230, 140),
                                  TextAnchor::MiddleCenter, "SwipeNotice");
-  RectOf(swipe->gameObject())->Place({0.5f, 0}, {0, 150}, {600, 50});
+  PlaceAt(swipe->gameObject(), {0.5f, 0}, {0, 150}, {600, 50});
   panel->SwipeNotice = swipe->gameObject();
 
   GameObject* exchange = World::Create("DirectExchangePanel", p);
-  RectOf(exchange)->Place({0.5f, 0}, {0, 150}, {600, 50});
+  PlaceAt(exchange, {0.5f, 0}, {0, 150}, {600, 50});
   Label* more = ui::CreateLabel(exchange, Tr("SHOP", "MoreInShop"), 24, Color::FromRGBA8(200, 200, 220));
   RectOf(more->gameObject())->Stretch();
   panel->DirectExchangePanel = exchange;
 
   GameObject* goods = World::Create("GoodsButtons", p);
-  RectOf(goods)->Place({0, 0}, {140, 60}, {220, 80});
+  PlaceAt(goods, {0, 0}, {140, 60}, {220, 80});
   Button* toShop = ui::CreateButton(goods, Tr("SHOP", "BackToShop"), "ButtonBlue", "ShopButton");
   RectOf(toShop->gameObject())->Stretch();
   Ref<HeroDrawPanel> pr(panel);
@@ -277,7 +277,7 @@ HeroDrawPanel* BuildDrawPanel(GameObject* layer) {
   panel->GoodsButtons = goods;
 
   GameObject* back = World::Create("BackButtons", p);
-  RectOf(back)->Place({1, 1}, {-40, -40}, {64, 64});
+  PlaceAt(back, {1, 1}, {-40, -40}, {64, 64});
   Button* close = ui::CreateButton(back, "X", "ButtonRed", "CloseButton");
   RectOf(close->gameObject())->Stretch();
   close->onClick.Add(panel, [pr] {
@@ -286,7 +286,7 @@ HeroDrawPanel* BuildDrawPanel(GameObject* layer) {
   panel->BackButtons = back;
 
   GameObject* redraw = World::Create("RedrawButtons", p);
-  RectOf(redraw)->Place({1, 0}, {-170, 60}, {300, 80});
+  PlaceAt(redraw, {1, 0}, {-170, 60}, {300, 80});
   Button* rb = ui::CreateButton(redraw, "", "ButtonGreen", "RedrawButton");
   RectOf(rb->gameObject())->Stretch();
   rb->gameObject()->SetActive(false);
@@ -294,11 +294,11 @@ HeroDrawPanel* BuildDrawPanel(GameObject* layer) {
   r->button = rb;
   Label* caption = ui::ButtonLabel(rb);
   caption->text = Tr("SHOP", "Redraw");
-  RectOf(caption->gameObject())->Place({0.5f, 1}, {0, -20}, {280, 34});
+  PlaceAt(caption->gameObject(), {0.5f, 1}, {0, -20}, {280, 34});
   r->payType = ui::CreateImage(rb->gameObject(), "MoonstoneIcon", Color::White(), "PayType");
-  RectOf(r->payType->gameObject())->Place({0, 0}, {40, 24}, {30, 30});
+  PlaceAt(r->payType->gameObject(), {0, 0}, {40, 24}, {30, 30});
   r->priceText = ui::CreateLabel(rb->gameObject(), "", 24, Color::White(), TextAnchor::MiddleCenter, "Price");
-  RectOf(r->priceText->gameObject())->Place({0.5f, 0}, {20, 24}, {200, 34});
+  PlaceAt(r->priceText->gameObject(), {0.5f, 0}, {20, 24}, {200, 34});
   r->HeroDrawPanel_ = panel;
   r->notEnoughAnim = CreateMenuNotice(p, {0.5f, 0}, {0, 240});
   rb->gameObject()->SetActive(true);
@@ -333,7 +333,7 @@ void CoinRack::UpdatePanel() {
                                  : "Star";
     Image* small = ui::CreateImage(coin->gameObject(), icon, Color::White(), "Icon");
     small->raycastTarget = false;
-    RectOf(small->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {44, 44});
+    PlaceAt(small->gameObject(), {0.5f, 0.5f}, {0, 0}, {44, 44});
     AddHoldBubble(coin->gameObject(), 320)->popUpStrings = {CoinInfo(c.coinIdx, c.coinGrade)};
   }
 }
@@ -430,40 +430,40 @@ RollDiceButton* BuildDicePage(GameObject& pageRoot) {
   RectOf(page)->Stretch();
   Label* title =
       ui::CreateLabel(page, Tr("MenuButtons", "Dice"), 40, Color::White(), TextAnchor::MiddleCenter, "Title");
-  RectOf(title->gameObject())->Place({0.5f, 1}, {0, -50}, {600, 60});
+  PlaceAt(title->gameObject(), {0.5f, 1}, {0, -50}, {600, 60});
   Label* help = ui::CreateLabel(page, Tr("SHOP", "DiceHelp"), 24, Color::FromRGBA8(200, 200, 220),
                                 TextAnchor::MiddleCenter, "Help");
   help->shrinkToFit = true;
-  RectOf(help->gameObject())->Place({0.5f, 1}, {0, -110}, {640, 60});
+  PlaceAt(help->gameObject(), {0.5f, 1}, {0, -110}, {640, 60});
 
   // The coin rack.
   GameObject* rackObj = World::Create("RewardPanel", page);
-  RectOf(rackObj)->Place({0.5f, 1}, {0, -210}, {520, 120});
+  PlaceAt(rackObj, {0.5f, 1}, {0, -210}, {520, 120});
   auto* rack = rackObj->AddComponent<CoinRack>();
   for (int k = 0; k < 4; ++k) {
     Image* slot = ui::CreatePanel(rackObj, "Panel", Color::FromRGBA8(30, 34, 52), "Slot" + std::to_string(k));
-    RectOf(slot->gameObject())->Place({0, 0.5f}, {65.f + 130.f * k, 0}, {110, 110});
+    PlaceAt(slot->gameObject(), {0, 0.5f}, {65.f + 130.f * k, 0}, {110, 110});
     rack->coinDeployTrans[static_cast<size_t>(k)] = slot->gameObject();
   }
 
   // The rolled hero.
   GameObject* heroBox = World::Create("RolledHero", page);
-  RectOf(heroBox)->Place({0.5f, 0.5f}, {0, 20}, {220, 240});
+  PlaceAt(heroBox, {0.5f, 0.5f}, {0, 20}, {220, 240});
   DrawedHero* rolled = MakeDrawedHero(heroBox);
   RectOf(rolled->gameObject())->Stretch();
   Image* dice = ui::CreateImage(page, "Block-2", Color::White(), "Dice");
-  RectOf(dice->gameObject())->Place({0.5f, 0.5f}, {0, 20}, {120, 120});
+  PlaceAt(dice->gameObject(), {0.5f, 0.5f}, {0, 20}, {120, 120});
   dice->gameObject()->SetActive(false);
 
   // Three dice, each on its own timer.
   GameObject* diceRow = World::Create("DiceToggles", page);
-  RectOf(diceRow)->Place({0.5f, 0}, {0, 250}, {480, 70});
+  PlaceAt(diceRow, {0.5f, 0}, {0, 250}, {480, 70});
   std::vector<Ref<Toggle>> toggles;
   const TimerButtonIDs ids[] = {TimerButtonIDs::Dice1, TimerButtonIDs::Dice2, TimerButtonIDs::Dice3};
   for (int i = 0; i < 3; ++i) {
     Toggle* t = ui::CreateToggle(diceRow, "", nullptr, "Die" + std::to_string(i + 1));
     t->interactable = false;
-    RectOf(t->gameObject())->Place({0, 0.5f}, {80.f + 160.f * i, 0}, {70, 70});
+    PlaceAt(t->gameObject(), {0, 0.5f}, {80.f + 160.f * i, 0}, {70, 70});
     t->gameObject()->SetActive(false);
     auto* tt = t->gameObject()->AddComponent<TimerToggle>();
     tt->buttonID = ids[i];
@@ -472,11 +472,11 @@ RollDiceButton* BuildDicePage(GameObject& pageRoot) {
     toggles.emplace_back(t);
   }
   Label* remaining = ui::CreateLabel(page, "", 28, Color::White(), TextAnchor::MiddleCenter, "RemainingTime");
-  RectOf(remaining->gameObject())->Place({0.5f, 0}, {0, 195}, {400, 44});
+  PlaceAt(remaining->gameObject(), {0.5f, 0}, {0, 195}, {400, 44});
   remaining->gameObject()->AddComponent<Animator>();
 
   Button* roll = ui::CreateButton(page, Tr("MenuButtons", "RollDice"), "ButtonGreen", "RollDiceButton");
-  RectOf(roll->gameObject())->Place({0.5f, 0}, {0, 100}, {300, 90});
+  PlaceAt(roll->gameObject(), {0.5f, 0}, {0, 100}, {300, 90});
   roll->gameObject()->SetActive(false);
   auto* r = roll->gameObject()->AddComponent<RollDiceButton>();
   r->button = roll;

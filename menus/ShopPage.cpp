@@ -295,26 +295,26 @@ GoodsTemplate* MakeTile(GameObject* parent, const GoodsData* goods, PurchasePane
   image->raycastTarget = false;
   RectOf(image->gameObject())
       ->Place({0.5f, 1}, {0, large ? -70.f : -80.f}, {large ? 100.f : 130.f, large ? 100.f : 130.f});
-  if (large) RectOf(image->gameObject())->Place({0, 1}, {80, -80}, {110, 110});
+  if (large) PlaceAt(image->gameObject(), {0, 1}, {80, -80}, {110, 110});
   t->goodsImage = image;
   Label* name = ui::CreateLabel(go, "", 22, Color::White(), TextAnchor::MiddleCenter, "GoodsName");
   name->shrinkToFit = true;
-  RectOf(name->gameObject())->Place({0.5f, 0}, {0, large ? 160.f : 86.f}, {large ? 600.f : 200.f, 34});
+  PlaceAt(name->gameObject(), {0.5f, 0}, {0, large ? 160.f : 86.f}, {large ? 600.f : 200.f, 34});
   t->goodsName = name;
   Label* count =
       ui::CreateLabel(go, "", 20, Color::FromRGBA8(200, 200, 220), TextAnchor::MiddleCenter, "TextCount");
-  RectOf(count->gameObject())->Place({0.5f, 1}, {0, -18}, {200, 28});
+  PlaceAt(count->gameObject(), {0.5f, 1}, {0, -18}, {200, 28});
   t->textCount = count;
   Image* icon = ui::CreateImage(go, "MoonstoneIcon", Color::White(), "PriceIcon");
   icon->raycastTarget = false;
-  RectOf(icon->gameObject())->Place({0.5f, 0}, {-50, 40}, {32, 32});
+  PlaceAt(icon->gameObject(), {0.5f, 0}, {-50, 40}, {32, 32});
   t->priceIcon = icon;
   Label* price = ui::CreateLabel(go, "", 26, Color::White(), TextAnchor::MiddleLeft, "Price");
-  RectOf(price->gameObject())->Place({0.5f, 0}, {30, 40}, {120, 36});
+  PlaceAt(price->gameObject(), {0.5f, 0}, {30, 40}, {120, 36});
   t->price = price;
   if (goods && goods->timerButton) {
     GameObject* timer = World::Create("Cooldown", go);
-    RectOf(timer)->Place({0.5f, 1}, {0, -18}, {200, 28});
+    PlaceAt(timer, {0.5f, 1}, {0, -18}, {200, 28});
     timer->SetActive(false);
     Label* countdown =
         ui::CreateLabel(timer, "", 20, Color::FromRGBA8(255, 220, 120), TextAnchor::MiddleCenter, "Text");
@@ -341,20 +341,20 @@ GameObject* ShopPageGrid(ScrollView* view, const std::string& name) {
 PurchasePanel* MakePurchasePanel(GameObject* layer, HeroDrawPanel* draw) {
   Image* bg = ui::CreatePanel(layer, "PanelDark", Color::FromRGBA8(36, 40, 60, 250), "PurchasePanel");
   GameObject* p = bg->gameObject();
-  RectOf(p)->Place({0.5f, 0.5f}, {0, 0}, {640, 720});
+  PlaceAt(p, {0.5f, 0.5f}, {0, 0}, {640, 720});
   p->SetActive(false);
   auto* panel = p->AddComponent<PurchasePanel>();
   panel->layer = layer;
   Label* name = ui::CreateLabel(p, "", 36, Color::White(), TextAnchor::MiddleCenter, "GoodsName");
   name->shrinkToFit = true;
-  RectOf(name->gameObject())->Place({0.5f, 1}, {0, -50}, {560, 56});
+  PlaceAt(name->gameObject(), {0.5f, 1}, {0, -50}, {560, 56});
   panel->goodsName = name;
   Image* image = ui::CreateImage(p, "sealedHero", Color::White(), "GoodsImage");
   image->preserveAspect = true;
-  RectOf(image->gameObject())->Place({0.5f, 1}, {0, -220}, {220, 220});
+  PlaceAt(image->gameObject(), {0.5f, 1}, {0, -220}, {220, 220});
   panel->goodsImage = image;
   GameObject* items = World::Create("ItemGroup", p);
-  RectOf(items)->Place({0.5f, 1}, {0, -220}, {600, 110});
+  PlaceAt(items, {0.5f, 1}, {0, -220}, {600, 110});
   GridLayoutGroup* itemGrid = items->AddComponent<GridLayoutGroup>();
   itemGrid->columns = 6;
   itemGrid->cellSize = {90, 90};
@@ -364,27 +364,27 @@ PurchasePanel* MakePurchasePanel(GameObject* layer, HeroDrawPanel* draw) {
   Label* desc =
       ui::CreateLabel(p, "", 26, Color::FromRGBA8(210, 210, 225), TextAnchor::MiddleCenter, "GoodsDesc");
   desc->shrinkToFit = true;
-  RectOf(desc->gameObject())->Place({0.5f, 1}, {0, -390}, {560, 80});
+  PlaceAt(desc->gameObject(), {0.5f, 1}, {0, -390}, {560, 80});
   panel->goodsDesc = desc;
   Button* rate = ui::CreateButton(p, "?", "ButtonBlue", "DrawRate");
-  RectOf(rate->gameObject())->Place({0, 1}, {50, -50}, {60, 60});
+  PlaceAt(rate->gameObject(), {0, 1}, {50, -50}, {60, 60});
   panel->drawRate = AddHoldBubble(rate->gameObject(), 480);
 
   Button* buy = ui::CreateButton(p, "", "ButtonGreen", "PurchaseButton");
-  RectOf(buy->gameObject())->Place({0.5f, 0}, {0, 90}, {300, 90});
+  PlaceAt(buy->gameObject(), {0.5f, 0}, {0, 90}, {300, 90});
   buy->gameObject()->SetActive(false);
   auto* pb = buy->gameObject()->AddComponent<PurchaseButton>();
   pb->button = buy;
   pb->payType = ui::CreateImage(buy->gameObject(), "MoonstoneIcon", Color::White(), "PayType");
-  RectOf(pb->payType->gameObject())->Place({0.5f, 0.5f}, {-70, 0}, {40, 40});
+  PlaceAt(pb->payType->gameObject(), {0.5f, 0.5f}, {-70, 0}, {40, 40});
   pb->priceText = ui::ButtonLabel(buy);
-  RectOf(pb->priceText->gameObject())->Place({0.5f, 0.5f}, {30, 0}, {160, 60});
+  PlaceAt(pb->priceText->gameObject(), {0.5f, 0.5f}, {30, 0}, {160, 60});
   pb->heroDrawPanel = draw;
   pb->PurchasePanel_ = panel;
   pb->notEnoughAnim = CreateMenuNotice(p, {0.5f, 0}, {0, 200});
   panel->purchaseButton = pb;
   Button* close = ui::CreateButton(p, "X", "ButtonRed", "CloseButton");
-  RectOf(close->gameObject())->Place({1, 1}, {-40, -40}, {64, 64});
+  PlaceAt(close->gameObject(), {1, 1}, {-40, -40}, {64, 64});
   Ref<PurchasePanel> pr(panel);
   close->onClick.Add(panel, [pr] {
     if (pr) pr->Hide();
@@ -413,7 +413,7 @@ ShopPage BuildShopPage(GameObject& pageRoot) {
   for (size_t i = 0; i < titles->pageTitle.size(); ++i) {
     Label* l =
         ui::CreateLabel(page, "", 36, Color::White(), TextAnchor::MiddleCenter, "Title" + std::to_string(i));
-    RectOf(l->gameObject())->Place({0.5f, 1}, {0, -40}, {600, 56});
+    PlaceAt(l->gameObject(), {0.5f, 1}, {0, -40}, {600, 56});
     titles->pageTitle[i] = l;
   }
   shop.titles = titles;
@@ -442,11 +442,11 @@ ShopPage BuildShopPage(GameObject& pageRoot) {
   for (int s = 0; s < 2; ++s) {
     const bool top = s == 0;
     GoodsTemplate* tile = MakeTile(offerObj, nullptr, panel, true);
-    RectOf(tile->gameObject())->Place({0.5f, 1}, {0, top ? -200.f : -610.f}, {660, 390});
+    PlaceAt(tile->gameObject(), {0.5f, 1}, {0, top ? -200.f : -610.f}, {660, 390});
     tile->storeManager = offers;
     tile->bTop = top;
     GameObject* row = World::Create("ItemGroup", tile->gameObject());
-    RectOf(row)->Place({0.5f, 1}, {60, -90}, {520, 110});
+    PlaceAt(row, {0.5f, 1}, {60, -90}, {520, 110});
     GridLayoutGroup* rowGrid = row->AddComponent<GridLayoutGroup>();
     rowGrid->columns = 5;
     rowGrid->cellSize = {96, 96};
@@ -454,7 +454,7 @@ ShopPage BuildShopPage(GameObject& pageRoot) {
     tile->itemGroup = row;
     Label* timer = ui::CreateLabel(tile->gameObject(), "", 22, Color::FromRGBA8(255, 220, 120),
                                    TextAnchor::MiddleRight, "Timer");
-    RectOf(timer->gameObject())->Place({1, 1}, {-110, -22}, {200, 30});
+    PlaceAt(timer->gameObject(), {1, 1}, {-110, -22}, {200, 30});
     StoreManager::OfferSlot& slot = top ? offers->topgoodsObject : offers->botgoodsObject;
     slot.canvasGroup = tile->gameObject()->GetComponent<CanvasGroup>();
     slot.itemRow = row;
