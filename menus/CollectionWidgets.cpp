@@ -86,6 +86,8 @@ void HoldBubble::OnDisable() {
 }
 
 HoldBubble* AddHoldBubble(GameObject* owner, float width) {
+  // The owner must be hit for its presses to reach the bubble.
+  if (auto* g = owner->GetComponent<Graphic>()) g->raycastTarget = true;
   auto* bubble = owner->AddComponent<HoldBubble>();
   GameObject* box = World::Create("Bubble", owner);
   auto* canvas = box->AddComponent<Canvas>();

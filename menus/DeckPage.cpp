@@ -313,6 +313,7 @@ void DeckDeployer::OnHeroAdded(HeroData* hero) {
   GameObject* slotObj = deploySlots[static_cast<size_t>(slot)].get();
   Image* card = ui::CreateImage(slotObj, hero->HeroSprite(), Color::White(), "HeroInDeck");
   card->preserveAspect = true;
+  card->raycastTarget = true;  // takes the swipe that removes it
   GameObject* go = card->gameObject();
   go->SetActive(false);
   RectOf(go)->Stretch();
