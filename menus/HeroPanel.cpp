@@ -473,9 +473,9 @@ HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager) {
   panel->rarity = Text(p, "Rarity", 26, TL, {460, -170}, {260, 44});
   panel->RarityDesc = AddHoldBubble(panel->rarity->gameObject());
   panel->rarity->raycastTarget = true;
-  Text(p, "DamageLabel", 24, TL, {330, -220}, {60, 44})->text = Tr("HERO", "Damage");
-  panel->damage = Text(p, "Damage", 26, TL, {420, -220}, {140, 44});
-  panel->damageUp = Text(p, "DamageUp", 24, TL, {560, -220}, {120, 44});
+  Text(p, "DamageLabel", 24, TL, {370, -220}, {140, 44})->text = Tr("HERO", "Damage");
+  panel->damage = Text(p, "Damage", 26, TL, {530, -220}, {100, 44});
+  panel->damageUp = Text(p, "DamageUp", 24, TL, {630, -220}, {80, 44});
   panel->damageUp->text = "<color=#7CFC00>UP</color>";
   panel->skillType = Text(p, "SkillType", 24, TL, {420, -270}, {200, 44});
   panel->skillRate = Text(p, "SkillRate", 24, TL, {420, -320}, {140, 44});

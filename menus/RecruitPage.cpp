@@ -54,6 +54,7 @@ void DrawedHero::ImportHero(int index) {
   for (GameObject* o : {heroImage ? heroImage->gameObject() : nullptr,
                         heroName ? heroName->gameObject() : nullptr, SpecialDrawFX.get(), LegendDrawFX.get()})
     if (o) o->SetActive(false);
+  Show(faceDown, true);
   if (!heroData) return;
   heroRarity = heroData->Rarity();
   if (auto* i = heroImage.get()) i->sprite = heroData->HeroSprite();
@@ -65,6 +66,7 @@ void DrawedHero::ImportHero(int index) {
 
 void DrawedHero::DisplayHero() {
   bShown = true;
+  Show(faceDown, false);
   if (auto* i = heroImage.get()) i->gameObject()->SetActive(true);
   if (auto* n = heroName.get()) n->gameObject()->SetActive(true);
   Show(SpecialDrawFX, heroRarity == HeroRarity::special);
@@ -97,6 +99,7 @@ DrawedHero* MakeDrawedHero(GameObject* parent) {
   Image* mark = ui::CreateImage(go, "sealedHero", Color::FromRGBA8(255, 255, 255, 90), "FaceDown");
   mark->raycastTarget = false;
   PlaceAt(mark->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90});
+  d->faceDown = mark->gameObject();
   go->SetActive(true);
   return d;
 }
@@ -186,7 +189,8 @@ Task HeroDrawPanel::Reveal() {
     Show(GoodsButtons, true);
   }
   if (auto* r = redrawButton.get()) r->goodsData = goodsData;
-  Show(RedrawButtons, true);
+  // A free article redrawn for nothing would be a free pack without end.
+  Show(RedrawButtons, goodsData.payType != CurrencyType::none && RedrawPrice(goodsData.price) > 0);
   Show(BackButtons, true);
   if (auto* r = redrawButton.get()) {
     r->gameObject()->SetActive(false);

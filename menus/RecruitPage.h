@@ -45,6 +45,7 @@ class DrawedHero : public Component {
   Ref<Image> heroImage;
   Ref<Label> heroName;
   Ref<GameObject> SpecialDrawFX, LegendDrawFX;
+  Ref<GameObject> faceDown;  // the card's back, until it is shown
   HeroRarity heroRarity = HeroRarity::common;
   HeroData* heroData = nullptr;
   bool bShown = false;

@@ -144,6 +144,7 @@ void PurchasePanel::UpdatePurchasePanel(const GoodsData& gData) {
   if (b) {
     b->gameObject()->SetActive(false);
     b->goodsTemplate = goodsTemplate;
+    if (auto* n = b->notEnoughAnim.get()) n->gameObject()->SetActive(false);  // said of the goods before
   }
   if (auto* n = goodsName.get()) n->text = GoodsName(gData);
   if (auto* d = goodsDesc.get()) d->text = GoodsDescription(gData);
@@ -293,8 +294,7 @@ GoodsTemplate* MakeTile(GameObject* parent, const GoodsData* goods, PurchasePane
   Image* image = ui::CreateImage(go, "sealedHero", Color::White(), "GoodsImage");
   image->preserveAspect = true;
   image->raycastTarget = false;
-  RectOf(image->gameObject())
-      ->Place({0.5f, 1}, {0, large ? -70.f : -80.f}, {large ? 100.f : 130.f, large ? 100.f : 130.f});
+  PlaceAt(image->gameObject(), {0.5f, 1}, {0, -90}, {120, 120});
   if (large) PlaceAt(image->gameObject(), {0, 1}, {80, -80}, {110, 110});
   t->goodsImage = image;
   Label* name = ui::CreateLabel(go, "", 22, Color::White(), TextAnchor::MiddleCenter, "GoodsName");
