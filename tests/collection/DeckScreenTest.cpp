@@ -297,3 +297,44 @@ TEST_F(DeckScreen, APromotionPreviewsWhatChanges) {
 
 }  // namespace
 }  // namespace qv::test
+
+#include "menus/DeckSelector.h"
+
+namespace qv::test {
+namespace {
+
+using DeckSelectorTest = CollectionTest;
+
+TEST_F(DeckSelectorTest, TheMenuSelectorPicksTheBattleDeckAndLeavesTheDefenceDeckWhenAsked) {
+  db->playerDecks[2].Clear();
+  for (int i : {5, 4, 3, 2, 1, 0}) db->playerDecks[2].Add(db->totalHeroes.At(i));
+  gm->selectedPlayerDeckIndex = 0;
+  DeckSelector* s = BuildDeckSelector(root);
+  app.Frame();
+  EXPECT_TRUE(s->TogglesToSelect[0]->isOn()) << "the selected deck's toggle starts on";
+  EXPECT_EQ(s->deploySlots[0]->sprite, db->totalHeroes.At(0)->HeroSprite());
+  ASSERT_EQ(s->deploySlots[0]->GetComponent<HoldBubble>()->popUpStrings.size(), 2u);
+
+  s->TogglesToSelect[2]->SetIsOn(true);
+  EXPECT_EQ(gm->selectedPlayerDeckIndex, 2);
+  EXPECT_EQ(gm->selectedPlayerDeck.At(0), db->totalHeroes.At(5));
+  EXPECT_EQ(s->deploySlots[0]->sprite, db->totalHeroes.At(5)->HeroSprite());
+  s->DeactivatedDef();
+  EXPECT_EQ(gm->selectedPlayerDeckIndex, 2) << "deck 2 stays";
+  s->TogglesToSelect[3]->SetIsOn(true);
+  s->DeactivatedDef();
+  EXPECT_EQ(gm->selectedPlayerDeckIndex, 0);
+  EXPECT_TRUE(s->TogglesToSelect[0]->isOn());
+
+  SetHero(0, 11, 0);
+  GameObject* icon = World::Create("Icon", root);
+  icon->SetActive(false);
+  auto* loader = icon->AddComponent<DeckUILoader>();
+  loader->heroImage = ui::CreateImage(icon, "White");
+  loader->heroLv = ui::CreateLabel(icon, "");
+  icon->SetActive(true);
+  EXPECT_EQ(loader->heroLv->text, "M");
+}
+
+}  // namespace
+}  // namespace qv::test
