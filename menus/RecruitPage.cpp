@@ -1,5 +1,6 @@
 #include "menus/RecruitPage.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -243,6 +244,147 @@ void RedrawButton::PurchaseProcess() {
       if (auto* btn = b->button.get()) btn->interactable = true;
     });
   });
+}
+
+// ---- sealed cards -----------------------------------------------------------------------------------------
+
+void SealedCard::OnEnable() {
+  if (auto* b = button.get()) b->onClick.Add(this, [this] { TaskOnClick(); });
+  if (auto* a = anim.get()) {
+    Ref<SealedCard> self(this);
+    a->BindClipEvent("Open", 0.3f, [self] {
+      if (self) self->Flip();
+    });
+  }
+}
+
+void SealedCard::OnDisable() {
+  if (auto* b = button.get()) b->onClick.Remove(this);
+}
+
+void SealedCard::TaskOnClick() {
+  if (bOpened) return;
+  bOpened = true;
+  if (auto* a = anim.get()) a->SetTrigger("Open");
+}
+
+void SealedCard::Flip() {
+  Show(CardFront, true);
+  Show(CardOpenFX, true);
+  if (!heroData) return;
+  const int r = EnumValue(heroData->Rarity());
+  if (auto* face = CardFront ? CardFront->GetComponent<Image>() : nullptr)
+    face->sprite = CardBackSprites[static_cast<size_t>(std::clamp(r, 0, 2))];
+  if (auto* i = heroSprite.get()) i->sprite = heroData->HeroSprite();
+  if (auto* n = heroName.get()) n->text = HeroDisplayName(*heroData);
+  if (auto* l = heroRarity.get()) {
+    l->text = Tr("DECK", EnumName(heroData->Rarity()));
+    l->color = RarityColor(heroData->Rarity());
+  }
+  if (auto* g = heroGroup.get()) g->text = Tr("HERO", EnumName(heroData->Group()));
+  if (auto* g = heroGroupIcon.get()) g->sprite = std::string(EnumName(heroData->Group()));
+}
+
+void CardsOpener::OpenAllCards() {
+  if (bOpening) return;
+  bOpening = true;
+  StartTask(Open(true));
+}
+
+Task CardsOpener::Open(bool thenComplete) {
+  GameObject* content = contentTrans.get();
+  if (content && content->childCount() > 0) {
+    currentPage = content->GetChild(0);
+    GameObject* page = currentPage.get();
+    const int n = page->childCount();
+    for (int i = 0; i < n && i < page->childCount(); ++i) {
+      if (auto* card = page->GetChild(i)->GetComponent<SealedCard>()) {
+        card->TaskOnClick();
+        card->drawOrder = n - i;
+        if (auto* c = card->GetComponent<Canvas>()) c->sortingOrder = card->drawOrder;
+      }
+      co_await WaitForSeconds(0.05f);
+    }
+  }
+  if (thenComplete) {
+    Show(SwipeText, false);
+    Show(CompleteButton, true);
+  }
+  bOpening = false;
+}
+
+void OpenAllButton::OnEnable() {
+  if (auto* b = button.get()) b->onClick.Add(this, [this] { TaskOnClick(); });
+}
+void OpenAllButton::OnDisable() {
+  if (auto* b = button.get()) b->onClick.Remove(this);
+}
+void OpenAllButton::TaskOnClick() {
+  if (auto* o = opener.get(); o && !o->bOpening) {
+    o->bOpening = true;
+    o->StartTask(o->Open(false));
+  }
+}
+
+CardsOpener* BuildSealedCards(GameObject* parent, const std::vector<int>& heroes) {
+  GameObject* root = World::Create("CardsOpener", parent);
+  root->SetActive(false);
+  RectOf(root)->Stretch();
+  Image* hit = ui::CreateImage(root, "White", Color::FromRGBA8(0, 0, 0, 1), "SwipeArea");
+  hit->raycastTarget = true;
+  RectOf(hit->gameObject())->Stretch();
+  auto* opener = root->AddComponent<CardsOpener>();
+  GameObject* content = World::Create("Content", root);
+  RectOf(content)->Stretch(10, 150, 10, 60);
+  GameObject* page = World::Create("Page1", content);
+  RectOf(page)->Stretch();
+  GridLayoutGroup* grid = page->AddComponent<GridLayoutGroup>();
+  grid->columns = 3;
+  grid->cellSize = {200, 260};
+  grid->spacing = {12, 12};
+  grid->centerHorizontally = true;
+  DBManager* db = DBManager::Instance();
+  for (int idx : heroes) {
+    Image* back = ui::CreatePanel(page, "PanelDark", Color::FromRGBA8(90, 70, 140), "SealedCard");
+    GameObject* go = back->gameObject();
+    go->SetActive(false);
+    go->AddComponent<Canvas>()->overrideSorting = true;
+    Button* b = go->AddComponent<Button>();
+    b->targetGraphic = back;
+    auto* card = go->AddComponent<SealedCard>();
+    card->button = b;
+    card->anim = go->AddComponent<Animator>();
+    card->heroData = db ? db->totalHeroes.At(idx) : nullptr;
+    Image* front = ui::CreatePanel(go, "ButtonGrey", Color::White(), "CardFront");
+    RectOf(front->gameObject())->Stretch(6, 6, 6, 6);
+    card->CardFront = front->gameObject();
+    card->heroSprite = ui::CreateImage(front->gameObject(), "sealedHero", Color::White(), "Hero");
+    PlaceAt(card->heroSprite->gameObject(), {0.5f, 1}, {0, -70}, {110, 110});
+    card->heroName = ui::CreateLabel(front->gameObject(), "", 20, Color::FromRGBA8(30, 30, 40),
+                                     TextAnchor::MiddleCenter, "Name");
+    PlaceAt(card->heroName->gameObject(), {0.5f, 0}, {0, 80}, {180, 30});
+    card->heroRarity =
+        ui::CreateLabel(front->gameObject(), "", 18, Color::White(), TextAnchor::MiddleCenter, "Rarity");
+    PlaceAt(card->heroRarity->gameObject(), {0.5f, 0}, {0, 50}, {180, 26});
+    card->heroGroupIcon = ui::CreateImage(front->gameObject(), "Kingdom", Color::White(), "GroupIcon");
+    PlaceAt(card->heroGroupIcon->gameObject(), {0, 0}, {30, 22}, {28, 28});
+    card->heroGroup = ui::CreateLabel(front->gameObject(), "", 18, Color::FromRGBA8(30, 30, 40),
+                                      TextAnchor::MiddleLeft, "Group");
+    PlaceAt(card->heroGroup->gameObject(), {0, 0}, {110, 22}, {130, 26});
+    front->gameObject()->SetActive(false);
+    go->SetActive(true);
+  }
+  opener->contentTrans = content;
+  Label* swipe = ui::CreateLabel(root, Tr("SHOP", "SwipeToReveal"), 28, Color::FromRGBA8(255, 230, 140),
+                                 TextAnchor::MiddleCenter, "SwipeText");
+  PlaceAt(swipe->gameObject(), {0.5f, 0}, {0, 100}, {600, 44});
+  opener->SwipeText = swipe->gameObject();
+  Button* done = ui::CreateButton(root, Tr("SHOP", "BackToShop"), "ButtonBlue", "CompleteButton");
+  PlaceAt(done->gameObject(), {0.5f, 0}, {0, 60}, {260, 70});
+  done->gameObject()->SetActive(false);
+  opener->CompleteButton = done->gameObject();
+  root->SetActive(true);
+  return opener;
 }
 
 HeroDrawPanel* BuildDrawPanel(GameObject* layer) {

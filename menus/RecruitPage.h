@@ -142,6 +142,62 @@ class RollDiceButton : public Component {
   Task ShowRolled();
 };
 
+// A face-down card that flips open when tapped ("Open", then Flip at the end of the clip).
+class SealedCard : public Component {
+ public:
+  QV_CLONEABLE(SealedCard)
+  CardType cardType = CardType::Basic;
+  HeroData* heroData = nullptr;
+  Ref<GameObject> CardFront;
+  std::array<std::string, 3> CardBackSprites{"ButtonYellow", "ButtonBlue", "ButtonGrey"};  // by HeroRarity
+  Ref<class Animator> anim;
+  Ref<GameObject> CardOpenFX;
+  Ref<Image> heroSprite;
+  Ref<Label> heroName, heroRarity, heroGroup;
+  Ref<Image> heroGroupIcon;
+  Ref<Button> button;
+  int drawOrder = 0;
+  bool bOpened = false;
+
+  void TaskOnClick();
+  void Flip();
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// Opens every card of the first page, 0.05 s apart, earlier cards drawn above later ones; the drag
+// handler does the same at the end of a drag, then hides SwipeText and shows CompleteButton.
+class CardsOpener : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+ public:
+  QV_CLONEABLE(CardsOpener)
+  Ref<GameObject> contentTrans;
+  Ref<GameObject> currentPage;
+  Ref<GameObject> CompleteButton, SwipeText;
+  bool bOpening = false;
+
+  void OpenAllCards();
+  void OnBeginDrag(const PointerEventData&) override {}
+  void OnDrag(const PointerEventData&) override {}
+  void OnEndDrag(const PointerEventData&) override { OpenAllCards(); }
+
+ private:
+  Task Open(bool thenComplete);
+  friend class OpenAllButton;
+};
+
+class OpenAllButton : public Component {
+ public:
+  QV_CLONEABLE(OpenAllButton)
+  Ref<CardsOpener> opener;
+  Ref<Button> button;
+  void TaskOnClick();
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// A page of sealed cards for `heroes` (catalogue indices) under `parent`.
+CardsOpener* BuildSealedCards(GameObject* parent, const std::vector<int>& heroes);
+
 HeroDrawPanel* BuildDrawPanel(GameObject* layer);
 RollDiceButton* BuildDicePage(GameObject& pageRoot);
 

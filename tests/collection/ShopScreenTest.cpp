@@ -253,3 +253,37 @@ TEST_F(DicePage, NoFreeDieShakesTheCountdown) {
 
 }  // namespace
 }  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+using SealedCards = CollectionTest;
+
+TEST_F(SealedCards, ATapFlipsOneCardAndOpeningAllGoesThroughTheFirstPage) {
+  CardsOpener* opener = BuildSealedCards(root, {5, 10, 0});
+  app.Frame();
+  GameObject* page = opener->contentTrans->GetChild(0);
+  auto* first = page->GetChild(0)->GetComponent<SealedCard>();
+  first->button->Press();
+  EXPECT_FALSE(first->CardFront->activeSelf()) << "flips at the end of the opening clip";
+  app.Seconds(0.35);
+  EXPECT_TRUE(first->CardFront->activeSelf());
+  EXPECT_EQ(first->heroName->text, HeroDisplayName(Hero(5)));
+  EXPECT_EQ(first->heroRarity->text, Tr("DECK", "legendary"));
+  EXPECT_EQ(first->CardFront->GetComponent<Image>()->sprite, first->CardBackSprites[0]);
+
+  PointerEventData e;
+  opener->OnEndDrag(e);
+  app.Seconds(0.5);
+  for (int i = 0; i < page->childCount(); ++i) {
+    auto* c = page->GetChild(i)->GetComponent<SealedCard>();
+    EXPECT_TRUE(c->CardFront->activeSelf()) << i;
+    EXPECT_EQ(c->drawOrder, page->childCount() - i) << "earlier cards draw above later ones";
+  }
+  EXPECT_EQ(first->anim->TriggerCount("Open"), 1) << "an open card is not opened again";
+  EXPECT_FALSE(opener->SwipeText->activeSelf());
+  EXPECT_TRUE(opener->CompleteButton->activeSelf());
+}
+
+}  // namespace
+}  // namespace qv::test
