@@ -7,6 +7,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiFactory.h"
+#include "services/LeagueRewardItem.h"
 #include "services/ServerGate.h"
 #include "services/StoreManager.h"
 #include "services/TimerButtonManager.h"
@@ -329,6 +330,38 @@ GoodsTemplate* MakeTile(GameObject* parent, const GoodsData* goods, PurchasePane
   return t;
 }
 
+// The league reward on offer, taken each time its cooldown has run out.
+LeagueRewardItem* MakeLeagueRewardTile(GameObject* parent) {
+  Image* bg = ui::CreatePanel(parent, "Panel", Color::FromRGBA8(70, 60, 40), "LeagueReward");
+  GameObject* go = bg->gameObject();
+  go->SetActive(false);
+  Button* button = go->AddComponent<Button>();
+  button->targetGraphic = bg;
+  Label* title =
+      ui::CreateLabel(go, Tr("SHOP", "LeagueReward"), 22, Color::White(), TextAnchor::MiddleCenter, "Title");
+  title->shrinkToFit = true;
+  PlaceAt(title->gameObject(), {0.5f, 1}, {0, -24}, {200, 32});
+  Image* icon = ui::CreateImage(go, "GoldIcon", Color::White(), "Icon");
+  icon->preserveAspect = true;
+  PlaceAt(icon->gameObject(), {0.5f, 1}, {0, -110}, {110, 110});
+  Label* value = ui::CreateLabel(go, "", 28, Color::White(), TextAnchor::MiddleCenter, "Value");
+  PlaceAt(value->gameObject(), {0.5f, 0}, {0, 86}, {200, 36});
+  Label* countdown =
+      ui::CreateLabel(go, "", 22, Color::FromRGBA8(255, 220, 120), TextAnchor::MiddleCenter, "Countdown");
+  PlaceAt(countdown->gameObject(), {0.5f, 0}, {0, 40}, {200, 32});
+  Label* fx =
+      ui::CreateLabel(go, "+", 60, Color::FromRGBA8(255, 230, 120), TextAnchor::MiddleCenter, "RewardFX");
+  PlaceAt(fx->gameObject(), {0.5f, 0.5f}, {0, 0}, {120, 120});
+  auto* item = go->AddComponent<LeagueRewardItem>();
+  item->buttonScript = button;
+  item->buttonText = countdown;
+  item->icon = icon;
+  item->valueText = value;
+  item->RewardFX = fx->gameObject();
+  go->SetActive(true);
+  return item;
+}
+
 GameObject* ShopPageGrid(ScrollView* view, const std::string& name) {
   GameObject* page = ui::AddPage(view, name);
   GridLayoutGroup* g = ui::CreateGrid(page, 3, {220, 280}, {12, 12});
@@ -476,6 +509,7 @@ ShopPage BuildShopPage(GameObject& pageRoot) {
   GameObject* exchanges = ShopPageGrid(view, "Exchanges");
   for (const GoodsData& g : goods->Exchanges) shop.tiles.push_back(MakeTile(exchanges, &g, panel, false));
   for (GoodsTemplate* t : shop.tiles) t->gameObject()->SetActive(true);
+  shop.leagueReward = MakeLeagueRewardTile(exchanges);
 
   shop.purchase = panel;
   shop.draw = draw;

@@ -119,6 +119,7 @@ struct ShopPage {
   StoreManager* offers = nullptr;
   PurchasePanel* purchase = nullptr;
   HeroDrawPanel* draw = nullptr;
+  class LeagueRewardItem* leagueReward = nullptr;  // on the Exchanges page
 };
 
 ShopPage BuildShopPage(GameObject& pageRoot);
