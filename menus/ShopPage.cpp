@@ -262,6 +262,7 @@ void PageTitle::OnEnable() {
     pageTitleText[i] = Tr("SHOP", keys[i]);
     if (auto* l = pageTitle[i].get()) l->text = pageTitleText[i];
   }
+  if (auto* v = pages.get()) v->ScrollToPage(0, true);
   ChangeTitle(0);
 }
 
@@ -452,6 +453,7 @@ ShopPage BuildShopPage(GameObject& pageRoot) {
   shop.titles = titles;
 
   ScrollView* view = ui::CreatePageView(page, "ShopPages");
+  titles->pages = view;
   RectOf(view->gameObject())->Stretch(0, 0, 0, 80);
   Ref<PageTitle> tr(titles);
   view->onPageChanged.Add(titles, [tr](int p) {

@@ -107,6 +107,7 @@ class PageTitle : public Component {
   QV_CLONEABLE(PageTitle)
   std::array<Ref<Label>, 3> pageTitle;
   std::array<std::string, 3> pageTitleText;
+  Ref<class ScrollView> pages;  // shown again: back on page 0 with its title
 
   void ChangeTitle(int index);
   void OnEnable() override;

@@ -42,6 +42,7 @@ void LeagueRewardItem::OnEnable() {
 
 void LeagueRewardItem::OnDisable() {
   if (auto* b = buttonScript.get()) b->onClick.Remove(this);
+  if (auto* fx = RewardFX.get()) fx->SetActive(false);  // its 1 s ends with the screen
 }
 
 void LeagueRewardItem::InitializeReward(const std::string& text) {
