@@ -164,7 +164,6 @@ void SetMenuSettingsOpener(std::function<void()> open) {
 }
 
 void BuildMenuFrame() {
-  RegisterAllMenuPages();
   GameObject* canvas = ui::CreateCanvas("Menu Canvas");
   canvas->SetActive(false);
   ui::CreateEventSystem();

@@ -2,7 +2,8 @@
 // The frame of the "Menu" scene around its pages: the player panel and its buttons (mail, settings,
 // copy identifier) at the top, the page area, the bottom toggles.
 //
-//   BuildMenuFrame()              builds the whole menu into the current scene (the "Menu" scene calls it)
+//   BuildMenuFrame()              builds the whole menu into the current scene from the registered pages
+//                                 (the "Menu" scene calls RegisterAllMenuPages first)
 //   SetMenuInboxAttach(attach)    the inbox screen's hook: `attach(mailButton)` runs on the frame's mail
 //                                 button (an object with a Button and an icon, named "MailButton") each
 //                                 time the menu is built, so the inbox can add its own components (open

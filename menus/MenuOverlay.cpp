@@ -59,7 +59,7 @@ GameObject* OpenMenuOverlay(const std::string& name, const std::function<void(Ga
   RectOf(panel)->Stretch();
   // The backdrop is the panel's own raycast target: every pointer over the screen stops here.
   auto* backdrop = panel->AddComponent<Image>("White");
-  backdrop->color = Color::FromRGBA8(14, 18, 32, 235);
+  backdrop->color = Color::FromRGBA8(14, 18, 32, 248);
   backdrop->raycastTarget = true;
   panel->SetActive(false);
   stack->overlays.push_back(Ref<GameObject>(panel));

@@ -17,8 +17,11 @@
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "scenes/Scenes.h"
+#include "services/NoticeCanvas.h"
 #include "services/RewardedAdManager.h"
 #include "services/TimerButtonManager.h"
+#include "shell/AudioMixerCtrl.h"
+#include "shell/LocalizeInit.h"
 
 namespace qv {
 
@@ -180,6 +183,13 @@ void EnsureBattleManagers() {
   if (!GameManager::Instance()) World::Create("GameManager")->AddComponent<GameManager>();
   RewardedAdManager::Ensure();
   TimerButtonManager::Instance();
+  InstallNoticeOverlay();
+  LocalizeInit::Run();
+  static bool levels = false;
+  if (!levels) {
+    AudioMixerCtrl::ApplySettings();  // the stored music and effect levels reach the mixer once
+    levels = true;
+  }
 }
 
 }  // namespace qv

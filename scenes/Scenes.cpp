@@ -12,6 +12,7 @@ void RegisterGameScenes() {
   SceneManager::Register("Loading", [] { BuildLoadingScene(); });
   SceneManager::Register("Game", [] { BuildBattleScene(false); });
   SceneManager::Register("SoloGame", [] { BuildSoloGameScene(); });
+  SceneManager::Register("Login", [] { BuildLoginScene(); });
   SceneManager::Register("Menu", [] { BuildMenuScene(); });
 }
 

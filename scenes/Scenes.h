@@ -15,6 +15,7 @@
 
 namespace qv {
 
+class GameObject;
 class HeroCatalogue;
 
 void RegisterGameScenes();
@@ -54,7 +55,10 @@ void SyncBattleManagerWithPlayer();
 // The shell: "Login" (sign-in, name entry) and "Menu" (player panel, pages, settings).
 void BuildLoginScene();
 void BuildMenuScene();
-// Stand-in battle pages of the menu ("explore", "rank") until the real pages are registered.
-void RegisterStandInBattlePages();
+// The background music of the shell's scenes, with the now-playing strip above the menu bar.
+void BuildMusic(bool withPanel);
+// Broken designer files: shows why the game cannot start on `canvas` and answers true (nothing else
+// should start then); answers false when every file is sound.
+bool ShowDesignerDataProblems(GameObject* canvas);
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "battle/GameManager.h"
 #include "data/DBManager.h"
@@ -119,6 +120,38 @@ TEST_P(WholeBattle, FromTheMenuToTheResultAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeBattle,
                          ::testing::Values("mine+auto", "ranked+auto", "exploration:3+auto"));
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(WholeBattle, BrokenDesignerDataKeepsTheSignInScreenAndSaysWhy) {
+  const auto assets = dir / "assets";
+  std::filesystem::copy(QUORVANE_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+  {
+    std::ofstream out(assets / "balance.json", std::ios::trunc);
+    out << R"({"balance": {"EnemySpeed": 0}})";
+  }
+  ::setenv("QUORVANE_ASSETS", assets.c_str(), 1);
+  HeadlessApp app(5);
+  RegisterGameScenes();
+  std::string error;
+  ASSERT_TRUE(RequestQuickBattle("ranked+auto", error)) << error;
+  SceneManager::LoadScene("Login");
+  RunUntil(
+      app, [] { return false; }, 200);
+  ::unsetenv("QUORVANE_ASSETS");
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Login") << "nothing starts on broken data";
+  std::string shown;
+  for (auto* l : World::Find("Login Canvas")->GetComponentsInChildren<Label>())
+    if (l->gameObject()->activeInHierarchy()) shown += l->text + "\n";
+  EXPECT_NE(shown.find("cannot start"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("balance.json: balance: field EnemySpeed"), std::string::npos) << shown;
+  for (auto* b : World::Find("Login Canvas")->GetComponentsInChildren<Button>())
+    EXPECT_FALSE(b->gameObject()->activeInHierarchy()) << "no battle is offered";
+}
 
 }  // namespace
 }  // namespace qv::test

@@ -56,7 +56,7 @@ TEST_F(MenuFrameTest, OpensThePageOfTheLastBattle) {
     std::vector<std::string> built;
     GameManager* gm = World::Create("GameManager")->AddComponent<GameManager>();
     gm->sceneNumber = c.sceneNumber;
-    // The registry is read by the frame through RegisterAllMenuPages; pages registered here stay.
+    // The frame builds what the registry holds; the scene fills the registry before.
     RegisterPages(&built);
     BuildMenuFrame();
     app.Frame();
