@@ -67,7 +67,7 @@ void WithNews(GameObject& page, const std::string& id) {
 }  // namespace
 
 void RegisterCollectionPages() {
-  RegisterIfAbsent({"shop", 30, "SHOP", "GoldIcon", [](GameObject& page) {
+  RegisterIfAbsent({"shop", 5, "SHOP", "GoldIcon", [](GameObject& page) {
                       BuildShopPage(page);
                       WithNews(page, "shop");
                     }});
@@ -75,7 +75,7 @@ void RegisterCollectionPages() {
                       BuildDeckPage(page);
                       WithNews(page, "heroes");
                     }});
-  RegisterIfAbsent({"dice", 25, "RECRUIT", "Coin-3", [](GameObject& page) { BuildDicePage(page); }});
+  RegisterIfAbsent({"dice", 45, "RECRUIT", "Coin-3", [](GameObject& page) { BuildDicePage(page); }});
 }
 
 }  // namespace qv

@@ -67,28 +67,12 @@ Color Grey() {
   return Color::FromRGBA8(128, 128, 128);
 }
 
-// ---- HoldBubble ------------------------------------------------------------------------------------------
+// ---- bubbles ------------------------------------------------------------------------------------------
 
-void HoldBubble::OnPointerDown(const PointerEventData&) {
-  if (!popUpStrings.empty())
-    if (auto* l = popUpText.get())
-      l->text = popUpStrings[static_cast<size_t>(dialogIdx) % popUpStrings.size()];
-  if (auto* b = PopUpTextBox.get()) b->SetActive(true);
-}
-
-void HoldBubble::OnPointerUp(const PointerEventData&) {
-  if (auto* b = PopUpTextBox.get()) b->SetActive(false);
-  ++dialogIdx;
-}
-
-void HoldBubble::OnDisable() {
-  if (auto* b = PopUpTextBox.get()) b->SetActive(false);
-}
-
-HoldBubble* AddHoldBubble(GameObject* owner, float width) {
+PopupPressed* AddPopupPressed(GameObject* owner, float width) {
   // The owner must be hit for its presses to reach the bubble.
   if (auto* g = owner->GetComponent<Graphic>()) g->raycastTarget = true;
-  auto* bubble = owner->AddComponent<HoldBubble>();
+  auto* bubble = owner->AddComponent<PopupPressed>();
   GameObject* box = World::Create("Bubble", owner);
   auto* canvas = box->AddComponent<Canvas>();
   canvas->overrideSorting = true;

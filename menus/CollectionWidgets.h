@@ -7,14 +7,15 @@
 //                                  named-skill line, then the dialogue line
 //   HeroDisplayName(hero)          the hero's name from table "HERO"
 //   LevelText(level)               "LEVEL " followed by the number, or "M" above level 10
-//   HoldBubble                     a press-and-hold bubble: each press shows the next of its strings
+//   AddPopupPressed(owner)           a press-and-hold bubble (the shell's PopupPressed) above a widget
 //   MenuNotice                     a short message over a screen ("not enough" with the "Shake" trigger,
 //                                  a purchase that could not be stored)
 //   CreateOverlayLayer(page, name) a hidden layer over a page that takes every pointer event while shown;
 //                                  the hero, purchase and draw panels are built into one
 //
-// The bubble and the overlay layer stand in for the shell's PopupPressed and the menu frame's
-// OpenMenuOverlay (menus/MenuOverlay.h): when those are on the branch, these callers switch to them.
+// The overlay layer covers its page only (the menu's bottom toggles stay usable and hide it with the
+// page); the menu frame's OpenMenuOverlay (menus/MenuOverlay.h) covers the whole menu and could host
+// these panels instead.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "heroes/HeroData.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/PointerEvents.h"
+#include "shell/InterfaceUtilities.h"
 
 namespace qv {
 
@@ -41,20 +43,8 @@ Color RarityColor(HeroRarity rarity);
 RectTransform* PlaceAt(GameObject* obj, Vector2 anchor, Vector2 center, Vector2 size);
 Color Grey();
 
-class HoldBubble : public Component, public IPointerDownHandler, public IPointerUpHandler {
- public:
-  QV_CLONEABLE(HoldBubble)
-  Ref<GameObject> PopUpTextBox;
-  Ref<Label> popUpText;
-  std::vector<std::string> popUpStrings;
-  int dialogIdx = 0;
-
-  void OnPointerDown(const PointerEventData& e) override;
-  void OnPointerUp(const PointerEventData& e) override;
-  void OnDisable() override;
-};
-// Adds a bubble (hidden) above `owner`, which must be a widget that can be hit.
-HoldBubble* AddHoldBubble(GameObject* owner, float width = 420);
+// Adds a press-and-hold bubble (hidden) above `owner`, which is made a widget that can be hit.
+PopupPressed* AddPopupPressed(GameObject* owner, float width = 420);
 
 class MenuNotice : public Component {
  public:

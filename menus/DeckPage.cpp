@@ -321,7 +321,7 @@ void DeckDeployer::OnHeroAdded(HeroData* hero) {
   auto* u = go->AddComponent<UndeployButton>();
   u->heroData = hero;
   u->heroImage = card;
-  HoldBubble* bubble = AddHoldBubble(go);
+  PopupPressed* bubble = AddPopupPressed(go);
   bubble->popUpStrings = HeroPopupStrings(*hero);
   Label* lv = ui::CreateLabel(go, hero->Level() > 10 ? "M" : std::to_string(hero->Level()), 20,
                               RarityColor(hero->Rarity()), TextAnchor::LowerRight, "Level");
@@ -383,7 +383,7 @@ void DeckDeployer::ClearDeployed() {
 void UndeployButton::OnEnable() {
   if (heroData)
     if (auto* i = heroImage.get()) i->sprite = heroData->HeroSprite();
-  if (auto* b = GetComponent<HoldBubble>(); b && heroData) b->popUpStrings = HeroPopupStrings(*heroData);
+  if (auto* b = GetComponent<PopupPressed>(); b && heroData) b->popUpStrings = HeroPopupStrings(*heroData);
 }
 
 void UndeployButton::OnBeginDrag(const PointerEventData& e) {
@@ -472,6 +472,7 @@ DeckManager* BuildDeckPage(GameObject& pageRoot) {
     Toggle* t =
         ui::CreateToggle(builder, Tr("DECK", deckKeys[i]), group, std::string("DeckToggle") + deckKeys[i]);
     PlaceAt(t->gameObject(), {0, 1}, {90.f + 173.f * i, -30}, {165, 52});
+    if (auto* caption = t->gameObject()->GetComponentInChildren<Label>(true)) caption->shrinkToFit = true;
     if (gm && gm->selectedPlayerDeckIndex == i) t->SetIsOnWithoutNotify(true);
     auto* dt = t->gameObject()->AddComponent<DeckToggle>();
     dt->toggleIndex = i;

@@ -29,7 +29,7 @@ class Label;
 class Image;
 class Toggle;
 class ScrollView;
-class HoldBubble;
+class PopupPressed;
 class MenuNotice;
 class HeroInfoPanel;
 class HeroInfoButton;

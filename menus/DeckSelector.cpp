@@ -45,7 +45,7 @@ void DeckSelector::LoadPlayerDeck() {
     if (!slot) continue;
     HeroData* h = gm->selectedPlayerDeck.At(static_cast<int>(i));
     slot->sprite = h ? h->HeroSprite() : "sealedHero";
-    if (auto* b = slot->GetComponent<HoldBubble>())
+    if (auto* b = slot->GetComponent<PopupPressed>())
       b->popUpStrings = h ? HeroPopupStrings(*h) : std::vector<std::string>{};
     if (auto* lv = slot->gameObject()->GetComponentInChildren<Label>())
       if (h) {
@@ -84,6 +84,7 @@ DeckSelector* BuildDeckSelector(GameObject* parent) {
   for (int i = 0; i < kDeckSlots; ++i) {
     Toggle* t = ui::CreateToggle(go, Tr("DECK", keys[i]), group, std::string("DeckSelectorToggle") + keys[i]);
     PlaceAt(t->gameObject(), {0, 1}, {82.5f + 165.f * i, -28}, {160, 50});
+    if (auto* caption = t->gameObject()->GetComponentInChildren<Label>(true)) caption->shrinkToFit = true;
     auto* dt = t->gameObject()->AddComponent<DeckSelectorToggle>();
     dt->toggleIndex = i;
     dt->deckSelector = s;
@@ -94,7 +95,7 @@ DeckSelector* BuildDeckSelector(GameObject* parent) {
     Image* slot = ui::CreateImage(go, "sealedHero", Color::White(), "Slot" + std::to_string(i));
     slot->preserveAspect = true;
     PlaceAt(slot->gameObject(), {0, 0}, {55.f + 110.f * i, 62}, {100, 100});
-    AddHoldBubble(slot->gameObject());
+    AddPopupPressed(slot->gameObject());
     Label* lv = ui::CreateLabel(slot->gameObject(), "", 20, Color::White(), TextAnchor::LowerRight, "Level");
     lv->shadow = true;
     RectOf(lv->gameObject())->Stretch(4, 2, 6, 2);

@@ -17,7 +17,7 @@ namespace qv {
 class Toggle;
 class Image;
 class Label;
-class HoldBubble;
+class PopupPressed;
 class DeckSelector;
 
 class DeckSelectorToggle : public Component {

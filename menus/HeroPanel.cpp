@@ -461,17 +461,17 @@ HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager) {
   portrait->preserveAspect = true;
   PlaceAt(portrait->gameObject(), TL, {140, -200}, {220, 220});
   panel->heroImage = portrait;
-  panel->heroDialog = AddHoldBubble(portrait->gameObject());
+  panel->heroDialog = AddPopupPressed(portrait->gameObject());
   panel->lv = Text(p, "Level", 28, TL, {140, -330}, {220, 40}, TextAnchor::MiddleCenter);
 
   Image* gIcon = ui::CreateImage(p, "Kingdom", Color::White(), "GroupIcon");
   PlaceAt(gIcon->gameObject(), TL, {300, -120}, {48, 48});
   panel->groupIcon = gIcon;
   panel->group = Text(p, "Group", 26, TL, {460, -120}, {260, 44});
-  panel->GroupDesc = AddHoldBubble(panel->group->gameObject());
+  panel->GroupDesc = AddPopupPressed(panel->group->gameObject());
   panel->group->raycastTarget = true;
   panel->rarity = Text(p, "Rarity", 26, TL, {460, -170}, {260, 44});
-  panel->RarityDesc = AddHoldBubble(panel->rarity->gameObject());
+  panel->RarityDesc = AddPopupPressed(panel->rarity->gameObject());
   panel->rarity->raycastTarget = true;
   Text(p, "DamageLabel", 24, TL, {370, -220}, {140, 44})->text = Tr("HERO", "Damage");
   panel->damage = Text(p, "Damage", 26, TL, {530, -220}, {100, 44});
@@ -488,7 +488,7 @@ HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager) {
   panel->runes = Text(p, "Runes", 24, T, {0, -500}, {620, 40});
   panel->runes->color = Color::FromRGBA8(243, 156, 18);
   panel->runes->raycastTarget = true;
-  panel->RuneDesc = AddHoldBubble(panel->runes->gameObject(), 560);
+  panel->RuneDesc = AddPopupPressed(panel->runes->gameObject(), 560);
   Image* cover = ui::CreatePanel(p, "Panel", Color::FromRGBA8(60, 60, 70, 240), "RuneBlock");
   PlaceAt(cover->gameObject(), T, {0, -500}, {620, 44});
   Image* lock = ui::CreateImage(cover->gameObject(), "Lock", Color::White(), "Lock");

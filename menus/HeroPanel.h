@@ -27,7 +27,7 @@ namespace qv {
 class Button;
 class Label;
 class Image;
-class HoldBubble;
+class PopupPressed;
 class MenuNotice;
 class DeckManager;
 class HeroInfoPanel;
@@ -119,7 +119,7 @@ class HeroInfoPanel : public Component {
   Ref<Label> heroName, group, rarity, damage, runes, skillType, skillRate, skillDesc, damageUp, skillRateUp,
       skillValueUp, lv, cardsQuantity, heroStory;
   Ref<Image> heroImage, groupIcon;
-  Ref<HoldBubble> heroDialog, RuneDesc, GroupDesc, RarityDesc;
+  Ref<PopupPressed> heroDialog, RuneDesc, GroupDesc, RarityDesc;
   Ref<GameObject> RuneBlock;
   Ref<Image> cardsQuantityGauge;
   Ref<GameObject> ComposeButton, DecomposeButton;

@@ -7,6 +7,7 @@
 #include "data/DBManager.h"
 #include "heroes/HeroTexts.h"
 #include "menus/CollectionWidgets.h"
+#include "menus/EnchantCoinButton.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Task.h"
 #include "platform/ui/UiFactory.h"
@@ -26,17 +27,6 @@ void Show(const Ref<GameObject>& o, bool on) {
 int RedrawPrice(float price) {
   // Halves go to the even neighbour (22.5 -> 22), as the shop has always priced redraws.
   return static_cast<int>(std::nearbyint(static_cast<double>(price) * 0.9));
-}
-
-std::string CoinInfo(int coinIdx, int coinGrade) {
-  std::string s = "+";
-  if (coinIdx == kRarityCoin && coinGrade >= 3)
-    return s + "1% " + Tr("DECK", "legendary") + " " + Tr("MenuButtons", "HEROES");
-  s += std::to_string(2 * coinGrade + 2) + "% ";
-  if (coinIdx == kRarityCoin) return s + Tr("DECK", "special") + " " + Tr("MenuButtons", "HEROES");
-  const std::string group =
-      coinIdx >= 0 && coinIdx < kHeroGroupCount ? std::string(EnumName(static_cast<HeroGroup>(coinIdx))) : "";
-  return s + Tr("HERO", group) + " " + Tr("MenuButtons", "HEROES");
 }
 
 // ---- DrawedHero -------------------------------------------------------------------------------------------
@@ -453,37 +443,6 @@ HeroDrawPanel* BuildDrawPanel(GameObject* layer) {
   return panel;
 }
 
-// ---- CoinRack ---------------------------------------------------------------------------------------------
-
-void CoinRack::ClearCoins() {
-  for (auto& slot : coinDeployTrans)
-    if (GameObject* s = slot.get())
-      while (s->childCount() > 0) World::DestroyImmediate(s->GetChild(s->childCount() - 1));
-}
-
-void CoinRack::UpdatePanel() {
-  ClearCoins();
-  DBManager* db = DBManager::Instance();
-  if (!db) return;
-  const auto& coins = db->enchantCoinsList.coinsList;
-  for (size_t k = 0; k < coinDeployTrans.size() && k < coins.size(); ++k) {
-    GameObject* slot = coinDeployTrans[k].get();
-    if (!slot) continue;
-    const EnchantCoin& c = coins[k];
-    Image* coin =
-        ui::CreateImage(slot, "Coin-" + std::to_string(std::min(c.coinGrade, 9)), Color::White(), "Coin");
-    RectOf(coin->gameObject())->Stretch();
-    const std::string icon = c.IsRarityCoin() ? "Star"
-                             : c.coinIdx >= 0 && c.coinIdx < kHeroGroupCount
-                                 ? std::string(EnumName(static_cast<HeroGroup>(c.coinIdx)))
-                                 : "Star";
-    Image* small = ui::CreateImage(coin->gameObject(), icon, Color::White(), "Icon");
-    small->raycastTarget = false;
-    PlaceAt(small->gameObject(), {0.5f, 0.5f}, {0, 0}, {44, 44});
-    AddHoldBubble(coin->gameObject(), 320)->popUpStrings = {CoinInfo(c.coinIdx, c.coinGrade)};
-  }
-}
-
 // ---- RollDiceButton ---------------------------------------------------------------------------------------
 
 void RollDiceButton::OnEnable() {
@@ -585,12 +544,12 @@ RollDiceButton* BuildDicePage(GameObject& pageRoot) {
   // The coin rack.
   GameObject* rackObj = World::Create("RewardPanel", page);
   PlaceAt(rackObj, {0.5f, 1}, {0, -210}, {520, 120});
-  auto* rack = rackObj->AddComponent<CoinRack>();
-  for (int k = 0; k < 4; ++k) {
-    Image* slot = ui::CreatePanel(rackObj, "Panel", Color::FromRGBA8(30, 34, 52), "Slot" + std::to_string(k));
+  for (int k = 0; k < RewardPanel::kSlots; ++k) {
+    Image* slot =
+        ui::CreatePanel(rackObj, "Panel", Color::FromRGBA8(30, 34, 52), "SlotBack" + std::to_string(k));
     PlaceAt(slot->gameObject(), {0, 0.5f}, {65.f + 130.f * k, 0}, {110, 110});
-    rack->coinDeployTrans[static_cast<size_t>(k)] = slot->gameObject();
   }
+  RewardPanel* rack = CreateRewardPanel(rackObj, 100);
 
   // The rolled hero.
   GameObject* heroBox = World::Create("RolledHero", page);

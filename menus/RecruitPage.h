@@ -11,7 +11,7 @@
 //                   one write; "Shake" when short
 //   RollDiceButton  pressable with exactly four coins; a roll needs a free die, passes the server gate,
 //                   stores the hero with the coins used up, then spends the die
-//   CoinRack        the coins held, four slots
+//   the coins held show in the coin rack (RewardPanel, menus/EnchantCoinButton.h)
 //   BuildDrawPanel(layer), BuildDicePage(pageRoot)
 #include <array>
 #include <deque>
@@ -32,12 +32,11 @@ class Toggle;
 class GridLayoutGroup;
 class MenuNotice;
 class HeroDrawPanel;
+class RewardPanel;
 
 inline constexpr float kRevealSwipe = 100;
 
 int RedrawPrice(float price);
-// "+6% Kingdom heroes"-style text of what a coin adds to the dice roll.
-std::string CoinInfo(int coinIdx, int coinGrade);
 
 class DrawedHero : public Component {
  public:
@@ -106,21 +105,11 @@ class HeroDrawPanel : public Component,
   void Layout();
 };
 
-class CoinRack : public Component {
- public:
-  QV_CLONEABLE(CoinRack)
-  std::array<Ref<GameObject>, 4> coinDeployTrans;
-
-  void UpdatePanel();
-  void ClearCoins();
-  void OnEnable() override { UpdatePanel(); }
-};
-
 class RollDiceButton : public Component {
  public:
   QV_CLONEABLE(RollDiceButton)
   static constexpr int maxDices = 3;
-  Ref<CoinRack> rewardPanel;
+  Ref<RewardPanel> rewardPanel;
   Ref<DrawedHero> drawedHero;
   Ref<GameObject> Dice;
   std::vector<Ref<Toggle>> toggles;

@@ -312,6 +312,7 @@ GoodsTemplate* MakeTile(GameObject* parent, const GoodsData* goods, PurchasePane
   PlaceAt(icon->gameObject(), {0.5f, 0}, {-50, 40}, {32, 32});
   t->priceIcon = icon;
   Label* price = ui::CreateLabel(go, "", 26, Color::White(), TextAnchor::MiddleLeft, "Price");
+  price->shrinkToFit = true;
   PlaceAt(price->gameObject(), {0.5f, 0}, {30, 40}, {120, 36});
   t->price = price;
   if (goods && goods->timerButton) {
@@ -402,7 +403,7 @@ PurchasePanel* MakePurchasePanel(GameObject* layer, HeroDrawPanel* draw) {
   panel->goodsDesc = desc;
   Button* rate = ui::CreateButton(p, "?", "ButtonBlue", "DrawRate");
   PlaceAt(rate->gameObject(), {0, 1}, {50, -50}, {60, 60});
-  panel->drawRate = AddHoldBubble(rate->gameObject(), 480);
+  panel->drawRate = AddPopupPressed(rate->gameObject(), 480);
 
   Button* buy = ui::CreateButton(p, "", "ButtonGreen", "PurchaseButton");
   PlaceAt(buy->gameObject(), {0.5f, 0}, {0, 90}, {300, 90});

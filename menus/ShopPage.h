@@ -25,7 +25,7 @@ class Label;
 class Image;
 class CanvasGroup;
 class MenuNotice;
-class HoldBubble;
+class PopupPressed;
 class StoreManager;
 class TimerButtonScript;
 class PurchasePanel;
@@ -93,7 +93,7 @@ class PurchasePanel : public Component {
   Ref<GameObject> itemGroup;
   Ref<Label> goodsName, goodsDesc;
   Ref<Image> goodsImage;
-  Ref<HoldBubble> drawRate;
+  Ref<PopupPressed> drawRate;
   Ref<GameObject> layer;
 
   void UpdatePurchasePanel(const GoodsData& gData);

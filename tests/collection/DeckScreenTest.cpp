@@ -128,7 +128,7 @@ TEST_F(DeckScreen, ShortSwipesOnlyShowTheBubble) {
   EXPECT_EQ(Editing().Count(), 6) << "exactly 125 stays";
   SwipeSlot(0, 126);
   EXPECT_EQ(Editing().Count(), 5);
-  HoldBubble* bubble = deployer->deploySlots[1]->GetComponentInChildren<HoldBubble>();
+  PopupPressed* bubble = deployer->deploySlots[1]->GetComponentInChildren<PopupPressed>();
   ASSERT_NE(bubble, nullptr);
   ASSERT_EQ(bubble->popUpStrings.size(), 2u) << "skill with its named skills, then the dialogue line";
   EXPECT_NE(bubble->popUpStrings[0].find("<color=#F39C12>"), std::string::npos);
@@ -313,7 +313,7 @@ TEST_F(DeckSelectorTest, TheMenuSelectorPicksTheBattleDeckAndLeavesTheDefenceDec
   app.Frame();
   EXPECT_TRUE(s->TogglesToSelect[0]->isOn()) << "the selected deck's toggle starts on";
   EXPECT_EQ(s->deploySlots[0]->sprite, db->totalHeroes.At(0)->HeroSprite());
-  ASSERT_EQ(s->deploySlots[0]->GetComponent<HoldBubble>()->popUpStrings.size(), 2u);
+  ASSERT_EQ(s->deploySlots[0]->GetComponent<PopupPressed>()->popUpStrings.size(), 2u);
 
   s->TogglesToSelect[2]->SetIsOn(true);
   EXPECT_EQ(gm->selectedPlayerDeckIndex, 2);

@@ -1,6 +1,7 @@
 // The shop, the draw panel and the dice page built into a page root and pressed as a player would.
 #include "CollectionTestSupport.h"
 #include "menus/CollectionWidgets.h"
+#include "menus/EnchantCoinButton.h"
 #include "menus/RecruitPage.h"
 #include "menus/ShopPage.h"
 #include "platform/engine/Animator.h"
@@ -41,13 +42,6 @@ TEST(ShopTexts, NamesDescriptionsRedrawPricesAndOdds) {
 
   for (auto [price, redraw] : {std::pair{25.f, 22}, {150.f, 135}, {270.f, 243}, {35.f, 32}, {30.f, 27}})
     EXPECT_EQ(RedrawPrice(price), redraw) << price;
-}
-
-TEST(CoinTexts, WhatACoinAddsToTheRoll) {
-  EXPECT_EQ(CoinInfo(-1, 0), "+2% " + Tr("DECK", "special") + " " + Tr("MenuButtons", "HEROES"));
-  EXPECT_EQ(CoinInfo(-1, 2), "+6% " + Tr("DECK", "special") + " " + Tr("MenuButtons", "HEROES"));
-  EXPECT_EQ(CoinInfo(-1, 3), "+1% " + Tr("DECK", "legendary") + " " + Tr("MenuButtons", "HEROES"));
-  EXPECT_EQ(CoinInfo(1, 1), "+4% " + Tr("HERO", "Kingdom") + " " + Tr("MenuButtons", "HEROES"));
 }
 
 class ShopScreen : public CollectionTest {
