@@ -2,6 +2,8 @@
 
 #include "battle/GameManager.h"
 #include "heroes/HeroTexts.h"
+#include "menus/MenuOverlay.h"
+#include "menus/MenuPages.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Task.h"
 #include "platform/services/Localization.h"
@@ -142,6 +144,15 @@ GameObject* CreateOverlayLayer(GameObject* page, const std::string& name, int or
   RectOf(blocker->gameObject())->Stretch();
   layer->SetActive(false);
   return layer;
+}
+
+GameObject* OpenCollectionOverlay(const std::string& name,
+                                  const std::function<void(GameObject& area)>& build) {
+  return OpenMenuOverlay(name, [&](GameObject& root) {
+    GameObject* area = World::Create("Area", &root);
+    RectOf(area)->Stretch(0, kMenuBottomBarHeight, 0, kMenuTopBarHeight);
+    if (build) build(*area);
+  });
 }
 
 }  // namespace qv

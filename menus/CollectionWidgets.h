@@ -13,9 +13,9 @@
 //   CreateOverlayLayer(page, name) a hidden layer over a page that takes every pointer event while shown;
 //                                  the hero, purchase and draw panels are built into one
 //
-// The overlay layer covers its page only (the menu's bottom toggles stay usable and hide it with the
-// page); the menu frame's OpenMenuOverlay (menus/MenuOverlay.h) covers the whole menu and could host
-// these panels instead.
+// The hero, purchase and draw panels open as menu overlays (OpenCollectionOverlay): Escape or their close
+// control closes them.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,5 +66,10 @@ MenuNotice* CreateMenuNotice(GameObject* parent, Vector2 anchor, Vector2 positio
 
 // A full-size layer over `page`, hidden until shown; its blocker takes the pointer events of what is below.
 GameObject* CreateOverlayLayer(GameObject* page, const std::string& name, int order = 100);
+// Opens a menu overlay (menus/MenuOverlay.h) named `name` and hands `build` the area between the menu's
+// top and bottom bars inside it, so a panel keeps the page's geometry while the overlay takes every
+// pointer over the whole screen. Returns the overlay.
+GameObject* OpenCollectionOverlay(const std::string& name,
+                                  const std::function<void(GameObject& area)>& build);
 
 }  // namespace qv

@@ -120,10 +120,7 @@ void HeroInMenu::UpdateHeroMenuInfo() {
     n->text = HeroDisplayName(*h);
     n->color = RarityColor(h->Rarity());
   }
-  if (auto* b = heroInfoButton.get()) {
-    b->heroInfoPanel = heroInfoPanel;
-    b->heroData = h;
-  }
+  if (auto* b = heroInfoButton.get()) b->heroData = h;
 }
 
 // ---- DeckManager ------------------------------------------------------------------------------------------
@@ -162,7 +159,7 @@ void DeckManager::ChangeTitle(int index) {
 }
 
 namespace {
-HeroInMenu* MakeEntry(GameObject* parent, HeroData* hero, HeroInfoPanel* panel) {
+HeroInMenu* MakeEntry(GameObject* parent, HeroData* hero, HeroInfoPanel* panel, DeckManager* manager) {
   Image* card = ui::CreatePanel(parent, "Panel", Color::FromRGBA8(54, 60, 86), "HeroInMenu");
   GameObject* go = card->gameObject();
   go->SetActive(false);
@@ -212,6 +209,7 @@ HeroInMenu* MakeEntry(GameObject* parent, HeroData* hero, HeroInfoPanel* panel) 
   auto* ib = info->gameObject()->AddComponent<HeroInfoButton>();
   ib->button = info;
   ib->heroInfoPanel = panel;
+  ib->deckManager = manager;
   ib->heroData = hero;
   e->heroInfoButton = ib;
   go->SetActive(true);
@@ -233,7 +231,7 @@ void DeckManager::BuildGrid() {
       RectOf(g->gameObject())->Stretch();
       grid = g->gameObject();
     }
-    MakeEntry(grid, heroListData.At(i), heroInfoPanel.get());
+    MakeEntry(grid, heroListData.At(i), heroInfoPanel.get(), this);
   }
   ChangeTitle(0);
 }
@@ -522,8 +520,6 @@ DeckManager* BuildDeckPage(GameObject& pageRoot) {
     manager->pageTitle.emplace_back(title);
   }
 
-  GameObject* layer = CreateOverlayLayer(root, "HeroPanelLayer");
-  manager->heroInfoPanel = BuildHeroPanel(layer, manager);
   manager->BuildGrid();
   gridArea->SetActive(true);
   builder->SetActive(true);

@@ -4,6 +4,7 @@
 #include "heroes/HeroTexts.h"
 #include "menus/CollectionWidgets.h"
 #include "menus/DeckPage.h"
+#include "menus/MenuOverlay.h"
 #include "platform/engine/Task.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/UiFactory.h"
@@ -261,7 +262,8 @@ void HeroInfoPanel::Open(HeroData* hero) {
 }
 
 void HeroInfoPanel::Close() {
-  if (auto* l = layer.get()) l->SetActive(false);
+  if (!CloseMenuOverlay("HeroPanel"))
+    if (auto* l = layer.get()) l->SetActive(false);
 }
 
 void HeroInfoPanel::OnDisable() {
@@ -418,7 +420,19 @@ void HeroInfoButton::OnDisable() {
   if (auto* b = button.get()) b->onClick.Remove(this);
 }
 void HeroInfoButton::TaskOnClick() {
-  if (auto* p = heroInfoPanel.get(); p && heroData) p->Open(heroData);
+  if (!heroData) return;
+  heroInfoPanel = OpenHeroPanel(deckManager.get(), heroData);
+}
+
+HeroInfoPanel* OpenHeroPanel(DeckManager* deckManager, HeroData* hero) {
+  HeroInfoPanel* panel = nullptr;
+  GameObject* overlay = OpenCollectionOverlay(
+      "HeroPanel", [&](GameObject& area) { panel = BuildHeroPanel(&area, deckManager); });
+  if (!panel) return nullptr;
+  panel->layer = overlay;
+  if (deckManager) deckManager->heroInfoPanel = panel;
+  panel->Open(hero);
+  return panel;
 }
 
 // ---- building ---------------------------------------------------------------------------------------------

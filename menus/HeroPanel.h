@@ -9,7 +9,7 @@
 //                    stores gold, cards, level and decks in one write; OnHeroUpgraded(index) after it
 //   ComposePanel     missing cards x the rarity's price per card, paid and stored in one write
 //   DecomposePanel   spare cards x the rarity's moonstones per card, stored in one write
-//   BuildHeroPanel(layer, deckManager)   builds the panel (hidden) into an overlay layer
+//   OpenHeroPanel(deckManager, hero)     opens the panel as a menu overlay (Escape or X closes it)
 //
 // A refused payment sends "Shake" to the operation's "not enough" notice; a write that fails changes
 // nothing and says so. Each button is disabled from its press until its result is shown.
@@ -138,7 +138,8 @@ class HeroInfoPanel : public Component {
 class HeroInfoButton : public Component {
  public:
   QV_CLONEABLE(HeroInfoButton)
-  Ref<HeroInfoPanel> heroInfoPanel;
+  Ref<HeroInfoPanel> heroInfoPanel;  // the panel last opened from the grid
+  Ref<DeckManager> deckManager;
   HeroData* heroData = nullptr;
   Ref<Button> button;
 
@@ -152,5 +153,7 @@ int ComposePricePerCard(const ComposePanel& p, HeroRarity r);
 int DecomposePricePerCard(const DecomposePanel& p, HeroRarity r);
 
 HeroInfoPanel* BuildHeroPanel(GameObject* layer, DeckManager* deckManager);
+// Opens the hero panel for `hero` as a menu overlay ("HeroPanel"); the grid's panel reference follows it.
+HeroInfoPanel* OpenHeroPanel(DeckManager* deckManager, HeroData* hero);
 
 }  // namespace qv

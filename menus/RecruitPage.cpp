@@ -8,6 +8,7 @@
 #include "heroes/HeroTexts.h"
 #include "menus/CollectionWidgets.h"
 #include "menus/EnchantCoinButton.h"
+#include "menus/MenuOverlay.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Task.h"
 #include "platform/ui/UiFactory.h"
@@ -108,6 +109,7 @@ void HeroDrawPanel::Open(const GoodsData& goods, bool specialPackage, std::deque
 }
 
 void HeroDrawPanel::Close() {
+  if (CloseMenuOverlay("Draw")) return;
   if (auto* l = layer.get()) l->SetActive(false);
   gameObject()->SetActive(false);
 }

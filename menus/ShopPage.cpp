@@ -3,6 +3,7 @@
 #include "data/DBManager.h"
 #include "heroes/HeroTexts.h"
 #include "menus/CollectionWidgets.h"
+#include "menus/MenuOverlay.h"
 #include "menus/RecruitPage.h"
 #include "platform/services/Log.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -116,8 +117,10 @@ void GoodsTemplate::UpdateGoodsInfo() {
 }
 
 void GoodsTemplate::TaskOnClick() {
-  PurchasePanel* p = purchasePanel.get();
-  if (!p || !bHasGoods) return;
+  if (!bHasGoods) return;
+  PurchasePanel* p = OpenPurchasePanel();
+  purchasePanel = p;
+  if (!p) return;
   p->goodsTemplate = this;
   p->itemGroupInGoodsTemplate =
       goodsData.goodsType == GoodsType::specialPackage ? itemGroup : Ref<GameObject>();
@@ -172,7 +175,8 @@ void PurchasePanel::Show() {
 }
 
 void PurchasePanel::Hide() {
-  if (auto* l = layer.get()) l->SetActive(false);
+  if (!CloseMenuOverlay("Purchase"))
+    if (auto* l = layer.get()) l->SetActive(false);
 }
 
 void PurchasePanel::OnDisable() {
@@ -230,20 +234,14 @@ void PurchaseButton::PurchaseProcess() {
       b->bSucceed = o.Done();
       GoodsTemplate* t = b->goodsTemplate.get();
       if (o.Done()) {
-        HeroDrawPanel* draw = b->heroDrawPanel.get();
-        switch (goods.goodsType) {
-          case GoodsType::hero:
-          case GoodsType::noblehero:
-            if (draw) draw->Open(goods, false, o.heroes);
-            break;
-          case GoodsType::specialPackage:
-            if (goods.bNobleHero && draw) draw->Open(goods, true, o.heroes);
-            if (t) t->ButtonIteractionSettings();
-            break;
-          default:
-            break;
-        }
+        // The purchase panel gives way to the draw panel when heroes were drawn.
         if (auto* p = b->PurchasePanel_.get()) p->Hide();
+        if (goods.goodsType == GoodsType::specialPackage && t) t->ButtonIteractionSettings();
+        const bool draws = goods.goodsType == GoodsType::hero || goods.goodsType == GoodsType::noblehero ||
+                           (goods.goodsType == GoodsType::specialPackage && goods.bNobleHero);
+        if (draws)
+          if (HeroDrawPanel* draw = OpenDrawPanel())
+            draw->Open(goods, goods.goodsType == GoodsType::specialPackage, o.heroes);
       } else if (o.status == Status::NotEnough) {
         if (auto* n = b->notEnoughAnim.get()) n->Show(Tr("SHOP", "NotEnough"), true);
       } else if (o.status == Status::WriteFailed) {
@@ -373,7 +371,7 @@ GameObject* ShopPageGrid(ScrollView* view, const std::string& name) {
   return g->gameObject();
 }
 
-PurchasePanel* MakePurchasePanel(GameObject* layer, HeroDrawPanel* draw) {
+PurchasePanel* MakePurchasePanel(GameObject* layer) {
   Image* bg = ui::CreatePanel(layer, "PanelDark", Color::FromRGBA8(36, 40, 60, 250), "PurchasePanel");
   GameObject* p = bg->gameObject();
   PlaceAt(p, {0.5f, 0.5f}, {0, 0}, {640, 720});
@@ -414,7 +412,6 @@ PurchasePanel* MakePurchasePanel(GameObject* layer, HeroDrawPanel* draw) {
   PlaceAt(pb->payType->gameObject(), {0.5f, 0.5f}, {-70, 0}, {40, 40});
   pb->priceText = ui::ButtonLabel(buy);
   PlaceAt(pb->priceText->gameObject(), {0.5f, 0.5f}, {30, 0}, {160, 60});
-  pb->heroDrawPanel = draw;
   pb->PurchasePanel_ = panel;
   pb->notEnoughAnim = CreateMenuNotice(p, {0.5f, 0}, {0, 200});
   panel->purchaseButton = pb;
@@ -461,10 +458,7 @@ ShopPage BuildShopPage(GameObject& pageRoot) {
     if (tr) tr->ChangeTitle(p);
   });
 
-  GameObject* drawLayer = CreateOverlayLayer(root, "DrawLayer", 110);
-  HeroDrawPanel* draw = BuildDrawPanel(drawLayer);
-  GameObject* buyLayer = CreateOverlayLayer(root, "PurchaseLayer");
-  PurchasePanel* panel = MakePurchasePanel(buyLayer, draw);
+  PurchasePanel* panel = nullptr;  // each tile opens its own (OpenPurchasePanel)
 
   GameObject* cards = ShopPageGrid(view, "Recruitment");
   for (const GoodsData& g : goods->Cards) shop.tiles.push_back(MakeTile(cards, &g, panel, false));
@@ -514,13 +508,27 @@ ShopPage BuildShopPage(GameObject& pageRoot) {
   for (GoodsTemplate* t : shop.tiles) t->gameObject()->SetActive(true);
   shop.leagueReward = MakeLeagueRewardTile(exchanges);
 
-  shop.purchase = panel;
-  shop.draw = draw;
   page->SetActive(true);
-  // Overlays draw above the page.
-  buyLayer->SetParent(root);
-  drawLayer->SetParent(root);
   return shop;
+}
+
+PurchasePanel* OpenPurchasePanel() {
+  PurchasePanel* panel = nullptr;
+  GameObject* overlay =
+      OpenCollectionOverlay("Purchase", [&](GameObject& area) { panel = MakePurchasePanel(&area); });
+  if (panel) {
+    panel->layer = overlay;
+    panel->gameObject()->SetActive(true);
+  }
+  return panel;
+}
+
+HeroDrawPanel* OpenDrawPanel() {
+  HeroDrawPanel* panel = nullptr;
+  GameObject* overlay =
+      OpenCollectionOverlay("Draw", [&](GameObject& area) { panel = BuildDrawPanel(&area); });
+  if (panel) panel->layer = overlay;
+  return panel;
 }
 
 }  // namespace qv

@@ -10,7 +10,7 @@
 //                   says so
 //   PageTitle       the three page titles; DrawRate the odds bubble of the goods on the panel
 //   GoodsName(goods) / GoodsDescription(goods)   the tile's and the panel's texts
-//   BuildShopPage(pageRoot)
+//   BuildShopPage(pageRoot); OpenPurchasePanel() / OpenDrawPanel() open the panels as menu overlays
 #include <array>
 #include <string>
 #include <vector>
@@ -72,7 +72,6 @@ class PurchaseButton : public Component {
   std::array<std::string, 2> payTypeIcons{"GoldIcon", "MoonstoneIcon"};
   Ref<Image> payType;
   Ref<Label> priceText;
-  Ref<HeroDrawPanel> heroDrawPanel;
   Ref<PurchasePanel> PurchasePanel_;
   bool bSucceed = false;
   Ref<GoodsTemplate> goodsTemplate;
@@ -118,11 +117,12 @@ struct ShopPage {
   PageTitle* titles = nullptr;
   std::vector<GoodsTemplate*> tiles;  // every tile, page by page
   StoreManager* offers = nullptr;
-  PurchasePanel* purchase = nullptr;
-  HeroDrawPanel* draw = nullptr;
   class LeagueRewardItem* leagueReward = nullptr;  // on the Exchanges page
 };
 
 ShopPage BuildShopPage(GameObject& pageRoot);
+// The purchase panel and the draw panel, each opened as a menu overlay ("Purchase", "Draw").
+PurchasePanel* OpenPurchasePanel();
+HeroDrawPanel* OpenDrawPanel();
 
 }  // namespace qv

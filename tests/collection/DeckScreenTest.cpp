@@ -4,6 +4,7 @@
 #include "menus/CollectionWidgets.h"
 #include "menus/DeckPage.h"
 #include "menus/HeroPanel.h"
+#include "menus/MenuOverlay.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/Graphic.h"
@@ -202,11 +203,14 @@ TEST_F(DeckScreen, TheHeroPanelShowsTheFiguresAndUpgradesAtLevelTwoAsAPromotion)
   EXPECT_TRUE(panel->ComposeButton->activeSelf());
   panel->Close();
   EXPECT_EQ(page->Entry(1)->heroLevel->text, "LEVEL 3") << "closing refreshes the grid entry";
+  app.Frame();
+  EXPECT_EQ(MenuOverlayCount(), 0);
 }
 
 TEST_F(DeckScreen, UpgradeLabelsAtTheEndsOfTheLevelsAndTheShakeWhenGoldIsShort) {
   Build();
-  HeroInfoPanel* panel = page->heroInfoPanel.get();
+  HeroInfoPanel* panel = OpenHeroPanel(page, &Hero(2));
+  ASSERT_NE(panel, nullptr);
   struct Case {
     int level, quantity;
     const char* label;
@@ -241,7 +245,8 @@ TEST_F(DeckScreen, UpgradeLabelsAtTheEndsOfTheLevelsAndTheShakeWhenGoldIsShort) 
 
 TEST_F(DeckScreen, ComposeAndDecomposePriceTheCardsByRarity) {
   Build();
-  HeroInfoPanel* panel = page->heroInfoPanel.get();
+  HeroInfoPanel* panel = OpenHeroPanel(page, &Hero(0));
+  ASSERT_NE(panel, nullptr);
   SetHero(0, 5, 3);   // common
   SetHero(5, 5, 3);   // legendary
   SetHero(10, 4, 7);  // special
@@ -284,7 +289,8 @@ TEST_F(DeckScreen, ComposeAndDecomposePriceTheCardsByRarity) {
 
 TEST_F(DeckScreen, APromotionPreviewsWhatChanges) {
   Build();
-  HeroInfoPanel* panel = page->heroInfoPanel.get();
+  HeroInfoPanel* panel = OpenHeroPanel(page, &Hero(0));
+  ASSERT_NE(panel, nullptr);
   HeroData h = Hero(0);
   h.skillDescs = 4;
   panel->heroData = &h;

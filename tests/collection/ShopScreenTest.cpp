@@ -2,6 +2,7 @@
 #include "CollectionTestSupport.h"
 #include "menus/CollectionWidgets.h"
 #include "menus/EnchantCoinButton.h"
+#include "menus/MenuOverlay.h"
 #include "menus/RecruitPage.h"
 #include "menus/ShopPage.h"
 #include "platform/engine/Animator.h"
@@ -57,13 +58,17 @@ class ShopScreen : public CollectionTest {
         return t;
     return nullptr;
   }
+  PurchasePanel* purchase = nullptr;
   void Buy(GoodsTemplate* t) {
     ASSERT_NE(t, nullptr);
-    t->button->Press();
-    ASSERT_TRUE(shop.purchase->gameObject()->activeInHierarchy());
-    shop.purchase->purchaseButton->button->Press();
+    t->TaskOnClick();
+    purchase = t->purchasePanel.get();
+    ASSERT_NE(purchase, nullptr);
+    ASSERT_TRUE(purchase->gameObject()->activeInHierarchy());
+    purchase->purchaseButton->button->Press();
     Settle();
   }
+  static HeroDrawPanel* Draw() { return World::FindObjectOfType<HeroDrawPanel>(); }
   int Cards() {
     int n = 0;
     for (HeroData* h : db->totalHeroes) n += h->Level() > 0 ? h->Quantity() + 1 : 0;
@@ -78,9 +83,10 @@ TEST_F(ShopScreen, APackIsPaidOnceAndRevealedBySwipingThenRedrawnForNinetyPercen
   Buy(Tile("HeroPack", 10));
   EXPECT_EQ(db->PlayerInfo.moonstone, 730);
   EXPECT_EQ(Cards(), before + 10) << "owned as soon as the panel opens";
-  HeroDrawPanel* draw = shop.draw;
+  HeroDrawPanel* draw = Draw();
+  ASSERT_NE(draw, nullptr);
   ASSERT_TRUE(draw->gameObject()->activeInHierarchy());
-  EXPECT_FALSE(shop.purchase->gameObject()->activeInHierarchy());
+  EXPECT_EQ(World::FindObjectOfType<PurchasePanel>(), nullptr) << "the purchase panel gave way";
   EXPECT_EQ(draw->HeroesDeploy->columns, 3);
   EXPECT_EQ(draw->HeroesDeploy->gameObject()->childCount(), 10);
   EXPECT_TRUE(draw->SwipeNotice->activeSelf());
@@ -131,21 +137,22 @@ TEST_F(ShopScreen, APurchaseWhoseWriteFailsGrantsNothingAndTellsThePlayer) {
   *failWrites = false;
   EXPECT_EQ(db->PlayerInfo.moonstone, 1000);
   EXPECT_EQ(Cards(), before);
-  EXPECT_FALSE(shop.draw->gameObject()->activeInHierarchy());
-  MenuNotice* n = shop.purchase->purchaseButton->notEnoughAnim.get();
+  EXPECT_EQ(Draw(), nullptr);
+  MenuNotice* n = purchase->purchaseButton->notEnoughAnim.get();
   EXPECT_TRUE(n->gameObject()->activeSelf());
   EXPECT_EQ(n->text->text, Tr("SHOP", "PurchaseFailed"));
-  EXPECT_TRUE(shop.purchase->purchaseButton->button->interactable);
+  EXPECT_TRUE(purchase->purchaseButton->button->interactable);
 }
 
 TEST_F(ShopScreen, ShortMoneyShakesAndFreeGoodsStartTheirCooldown) {
   SetWallet(0, 29);
   Build();
   Buy(Tile("HeroPack", 1));
-  EXPECT_EQ(shop.purchase->purchaseButton->notEnoughAnim->anim->TriggerCount("Shake"), 1);
-  EXPECT_TRUE(shop.purchase->gameObject()->activeInHierarchy()) << "the panel stays open";
+  EXPECT_EQ(purchase->purchaseButton->notEnoughAnim->anim->TriggerCount("Shake"), 1);
+  EXPECT_TRUE(purchase->gameObject()->activeInHierarchy()) << "the panel stays open";
   EXPECT_EQ(db->PlayerInfo.moonstone, 29);
-  shop.purchase->Hide();
+  purchase->Hide();
+  app.Frame();
 
   GoodsTemplate* free = Tile("FreeGold");
   ASSERT_NE(free, nullptr);
@@ -160,9 +167,8 @@ TEST_F(ShopScreen, ShortMoneyShakesAndFreeGoodsStartTheirCooldown) {
   EXPECT_FALSE(free->canvasGroup->interactable) << "counting down";
   EXPECT_FLOAT_EQ(free->canvasGroup->alpha, 0.5f);
   EXPECT_EQ(free->timerButtonScript->text->text, "02:00:00");
-  shop.purchase->goodsTemplate = free;
-  shop.purchase->UpdatePurchasePanel(free->goodsData);
-  shop.purchase->purchaseButton->button->Press();  // a press that still arrives
+  free->TaskOnClick();  // a press that still arrives
+  free->purchasePanel->purchaseButton->button->Press();
   Settle();
   EXPECT_EQ(db->PlayerInfo.gold, gold + 100);
 }
