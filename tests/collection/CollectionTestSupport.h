@@ -39,8 +39,8 @@ class SwitchableStore final : public Store {
                             const nlohmann::json& value, bool& swapped) override {
     return inner_.CompareAndSet(path, expected, value, swapped);
   }
-  StoreStatus Query(const std::string& path, const QuerySpec& spec, StoreChildren& out) override {
-    return inner_.Query(path, spec, out);
+  StoreStatus Query(const std::string& path, const QuerySpec& query, StoreChildren& out) override {
+    return inner_.Query(path, query, out);
   }
 
  private:
