@@ -1,7 +1,7 @@
-// Purchases stored as one write survive a game killed at any moment: a child process buys packs and
-// exchanges on a SQLite store until it is killed with SIGKILL at a random moment; after every kill the
-// stored record must show moonstones spent for exactly the goods it holds, never a payment without its
-// goods nor goods without their payment.
+// Purchases and upgrades stored as one write survive a game killed at any moment: a child process buys
+// packs and exchanges and upgrades the Civilian on a SQLite store until it is killed with SIGKILL at a
+// random moment; after every kill the stored record must show gold and moonstones spent for exactly the
+// goods and levels it holds, never a payment without its goods nor goods without their payment.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -70,14 +70,31 @@ GoodsData Exchange() {
   while (!load.IsCompleted()) settle();
   if (load.IsFaulted()) _exit(2);
   for (int n = 0;; ++n) {
-    auto a = db->CommitPurchase(n % 3 == 2 ? Exchange() : Pack());
+    HeroData* civilian = db->totalHeroes.At(0);
+    const bool canUpgrade = civilian->Level() < kMaxHeroLevel &&
+                            civilian->Quantity() >= DBManager::GetRequiredCollections(civilian->Level()) &&
+                            db->PlayerInfo.gold >= DBManager::GetRequiredGolds(civilian->Level());
+    auto a = canUpgrade ? db->CommitUpgrade(0, civilian->Level())
+                        : db->CommitPurchase(n % 3 == 2 ? Exchange() : Pack());
     while (!a.IsCompleted()) settle();
   }
 }
 
 struct Stored {
-  int moonstone = 0, gold = 0, copies = 0;
+  int moonstone = 0, gold = 0, copies = 0, civilianLevel = 0;
 };
+
+// Gold and cards the Civilian's upgrades from level 1 to `level` took.
+int UpgradeGold(int level) {
+  int g = 0;
+  for (int l = 1; l < level; ++l) g += DBManager::GetRequiredGolds(l);
+  return g;
+}
+int UpgradeCards(int level) {
+  int c = 0;
+  for (int l = 1; l < level; ++l) c += DBManager::GetRequiredCollections(l);
+  return c;
+}
 
 Stored ReadStored(const std::string& file) {
   Stored out;
@@ -89,9 +106,12 @@ Stored ReadStored(const std::string& file) {
   const nlohmann::json& v = r.Result().Value();
   out.moonstone = v.value("moonstone", -1);
   out.gold = v.value("gold", -1);
+  bool first = true;
   for (const auto& item : ParseCollections(v.value("collections", std::string()))) {
     EXPECT_TRUE(item.value.has_value()) << item.problem;
     if (item.value && item.value->level > 0) out.copies += item.value->quantity + 1;
+    if (first && item.value) out.civilianLevel = item.value->level;
+    first = false;
   }
   return out;
 }
@@ -102,7 +122,7 @@ pid_t Spawn(const std::string& file, bool create, int seed) {
   return pid;
 }
 
-TEST(KillTrials, APurchaseKilledAtAnyMomentIsWhollyStoredOrNotAtAll) {
+TEST(KillTrials, APurchaseOrUpgradeKilledAtAnyMomentIsWhollyStoredOrNotAtAll) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("qv-kill-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -131,14 +151,19 @@ TEST(KillTrials, APurchaseKilledAtAnyMomentIsWhollyStoredOrNotAtAll) {
     const Stored now = ReadStored(file);
     SCOPED_TRACE("trial " + std::to_string(trial));
     ASSERT_GE(now.moonstone, 0);
-    ASSERT_EQ(now.gold % kExchangeGold, 0);
-    const int exchanges = (now.gold - start.gold) / kExchangeGold;
-    const int packs = now.copies - start.copies;
+    ASSERT_GE(now.gold, 0);
+    // Gold comes only from exchanges and goes only to upgrades; cards come from packs and go to upgrades.
+    const int goldIn =
+        now.gold - start.gold + UpgradeGold(now.civilianLevel) - UpgradeGold(start.civilianLevel);
+    ASSERT_EQ(goldIn % kExchangeGold, 0) << "an upgrade stored without its gold, or the other way round";
+    const int exchanges = goldIn / kExchangeGold;
+    const int packs =
+        now.copies - start.copies + UpgradeCards(now.civilianLevel) - UpgradeCards(start.civilianLevel);
     ASSERT_GE(packs, 0);
     ASSERT_EQ(start.moonstone - now.moonstone, packs * kPackPrice + exchanges * kExchangePrice)
         << "every payment is stored with its goods";
-    ASSERT_GE(now.copies, last.copies) << "nothing stored is lost";
-    if (now.copies > last.copies || now.gold > last.gold) ++grew;
+    ASSERT_GE(now.civilianLevel, last.civilianLevel) << "nothing stored is lost";
+    if (now.copies != last.copies || now.gold != last.gold || now.civilianLevel != last.civilianLevel) ++grew;
     last = now;
   }
   EXPECT_GT(grew, 10) << "the children got far enough to buy";
