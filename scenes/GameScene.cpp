@@ -600,8 +600,9 @@ void BuildBattleScene(bool solo) {
 
   // The race of the two lanes, in the gap between the sides.
   auto* strip = hud->AddComponent<LaneStrip>();
-  auto row = [&](LaneStrip::Row& r, const Lane& lane, const std::string& name, float y) {
-    Label* l = Text(hud, "", 26, {0.5f, 0.5f}, {0, y}, {700, 40});
+  auto row = [&](LaneStrip::Row& r, const Lane& lane, const std::string& name, float y, const char* objName) {
+    Label* l = Text(hud, "", 24, {0.5f, 0.5f}, {0, y}, {700, 34});
+    l->gameObject()->name = objName;
     l->wrap = false;
     l->shrinkToFit = true;
     r.label = Ref<Label>(l);
@@ -609,8 +610,9 @@ void BuildBattleScene(bool solo) {
     r.base = Ref<HealthSystem>(lane.base);
     r.name = name;
   };
-  row(strip->player, battle.myLane, me, 52);
-  if (!solo) row(strip->opponent, battle.opLane, OpponentName(gm), 118);
+  // Under the match header (138 above the centre): the opponent's lane, then the player's.
+  row(strip->player, battle.myLane, me, 50, "PlayerLane");
+  if (!solo) row(strip->opponent, battle.opLane, OpponentName(gm), 96, "OpponentLane");
 
   // The sacrifice control over the board's own (its text is drawn by the display layer).
   if (battle.me.sacrifice) {

@@ -257,6 +257,12 @@ TEST_F(BattleScreen, TheViewFitsEveryWindowAndTheSacrificeControlStaysOnItsLabel
                pause = RectOf(World::Find("Pause"))->CanvasRect();
     EXPECT_LE(giveUp.xMax(), title.x) << z.w << "x" << z.h;
     EXPECT_LE(title.xMax(), pause.x) << z.w << "x" << z.h;
+    // Between the sides: the match header, the opponent's lane row, the player's, top to bottom.
+    const Rect header = RectOf(World::Find("MatchInfo"))->CanvasRect(),
+               opRow = RectOf(World::Find("OpponentLane"))->CanvasRect(),
+               myRow = RectOf(World::Find("PlayerLane"))->CanvasRect();
+    EXPECT_LE(opRow.yMax(), header.y) << z.w << "x" << z.h;
+    EXPECT_LE(myRow.yMax(), opRow.y) << z.w << "x" << z.h;
     GameObject* control = World::Find("SacrificeControl");
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->GetComponent<Button>()->onClick.Count(), 1u)
