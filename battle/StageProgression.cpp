@@ -140,6 +140,7 @@ bool StageProgressionPlayer::BuyUpgrade(int idx) {
 }
 
 void StageProgressionPlayer::SpendSensibly() {
+  if (!spends) return;
   if (wallet.coins.size() == 4) {
     if (wallet.RollDice() >= 0) ++ledger.diceRolls;
   }

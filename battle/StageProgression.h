@@ -73,6 +73,9 @@ class StageProgressionPlayer {
   StageProgressionPlayer(const HeroesListData& catalogue, ProgressionPrices prices, std::uint64_t seed,
                          bool watchesAds = true);
 
+  // False: the player collects but never spends (the comparison for what upgrades are worth).
+  bool spends = true;
+
   // Plays stages 1..maxStage in order; returns the highest stage cleared (0: none).
   int PlayStages(const StageCatalogue& stages, int maxStage, int maxAttempts, const BattleRunner& battle);
 

@@ -1,7 +1,7 @@
 // quorvane-sim progression: new players played through the exploration stages in order.
 //
 //   quorvane-sim progression [--players N] [--seed S] [--max-stage N] [--attempts N] [--jobs N]
-//                            [--no-ads] [--quiet]
+//                            [--no-ads] [--no-spending] [--quiet]
 //
 // Each player starts as a new record (the starting deck at level 1), fights every stage with the stage's
 // bot deck and difficulty, retries a lost stage up to --attempts battles (default 10) and stops at a
@@ -33,12 +33,13 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: quorvane-sim progression [--players N] [--seed S] [--max-stage N] [--attempts N]\n"
-    "                                [--jobs N] [--no-ads] [--quiet]\n"
+    "                                [--jobs N] [--no-ads] [--no-spending] [--quiet]\n"
     "  --players N: simulated new players (default 20)\n"
     "  --max-stage N: the last stage played (default: every stage of stages.json)\n"
     "  --attempts N: battles a player tries a stage before giving up (default 10)\n"
     "  --jobs N: worker processes (default: the machine's cores)\n"
     "  --no-ads: the player watches no advertisement after a win\n"
+    "  --no-spending: the player never upgrades (to compare)\n"
     "  --quiet: the table only, no JSON lines\n";
 
 int Usage(const char* why) {
@@ -91,7 +92,7 @@ int RunProgressionCommand(int argc, char** argv) {
   int players = 20, maxStage = 1000, attempts = 10;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::uint64_t seed = 1;
-  bool ads = true, quiet = false;
+  bool ads = true, quiet = false, spending = true;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     if (sim::IsHelp(a)) {
@@ -100,6 +101,10 @@ int RunProgressionCommand(int argc, char** argv) {
     }
     if (a == "--no-ads") {
       ads = false;
+      continue;
+    }
+    if (a == "--no-spending") {
+      spending = false;
       continue;
     }
     if (a == "--quiet") {
@@ -172,6 +177,7 @@ int RunProgressionCommand(int argc, char** argv) {
     if (pid == 0) {
       for (int p = j; p < players; p += jobs) {
         StageProgressionPlayer player(catalogue->List(), prices, seed + static_cast<std::uint64_t>(p), ads);
+        player.spends = spending;
         RunPlayer(player, stages, maxStage, attempts, *catalogue, balance, f);
       }
       std::fflush(f);
@@ -230,9 +236,10 @@ int RunProgressionCommand(int argc, char** argv) {
     std::fclose(f);
   }
 
-  std::printf("progression: %d players, seed %llu, stages 1-%d, up to %d battles a stage, %s\n", players,
+  std::printf("progression: %d players, seed %llu, stages 1-%d, up to %d battles a stage, %s%s\n", players,
               static_cast<unsigned long long>(seed), maxStage, attempts,
-              ads ? "an advertisement after every win" : "no advertisements");
+              ads ? "an advertisement after every win" : "no advertisements",
+              spending ? "" : ", no upgrades");
   std::printf("%-5s %-6s %7s %7s %6s %9s  %s\n", "stage", "diff", "players", "battles", "win%", "median s",
               "deck levels when first fought (mean, heroes 0-5)");
   for (auto& [stage, t] : tally) {

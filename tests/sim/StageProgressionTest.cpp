@@ -134,6 +134,15 @@ TEST_F(Progression, ASmallRunKeepsItsBooksStraight) {
   EXPECT_EQ(q.DeckText(), p.DeckText());
   EXPECT_EQ(q.wallet.moonstone, p.wallet.moonstone);
   EXPECT_EQ(q.wallet.heroes.size(), p.wallet.heroes.size());
+
+  // A player who never spends keeps the starting levels and every moonstone.
+  fought.clear();
+  StageProgressionPlayer saver(catalogue->List(), prices, 7);
+  saver.spends = false;
+  saver.PlayStages(stages, 4, 10, fake);
+  EXPECT_EQ(saver.DeckText(), std::string(kStartingDeck));
+  EXPECT_EQ(saver.wallet.moonstone, saver.ledger.moonstonesEarned);
+  EXPECT_EQ(saver.ledger.upgrades, 0);
 }
 
 TEST_F(Progression, APlayerWhoCannotWinStopsAfterItsAttempts) {
