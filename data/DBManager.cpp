@@ -174,6 +174,7 @@ Async<Unit> DBManager::LoadUserDB(const std::string& uid) {
       info->userID = uid;
     }
     PlayerInfo = std::move(*info);
+    pendingRank_ = ReadPendingRankChange(r.Result().Value());  // applied by the rank refresh below
     ApplyHeroesCollections();
     for (int slot = 0; slot < kDeckSlots; ++slot) DecryptDeck(playerDecks[slot], PlayerInfo.deck[slot]);
     DecryptCoins(PlayerInfo.coins);

@@ -45,6 +45,7 @@
 #include "data/Mail.h"
 #include "data/MatchEntry.h"
 #include "data/PlayerInfo.h"
+#include "data/Settlement.h"
 #include "heroes/GameEnums.h"
 #include "heroes/HeroCatalogue.h"
 #include "heroes/HeroesListData.h"
@@ -226,15 +227,29 @@ class DBManager : public SingleInstance<DBManager> {
                         int nMS);
   Async<Unit> LoadMails();
   Async<Unit> RemoveMail(int position);
-  // Server gate, credit, delete, by the mail's push key (positions shift as earlier mails are claimed).
+  // Server gate, then credit and deletion in one update, by the mail's push key (positions shift as
+  // earlier mails are claimed). Completes true when this claim credited the mail.
   Async<bool> ClaimMail(const std::string& pushKey);
+
+  // ---- settlements (each one update of the player's record, see Settlement.h) -----------------------
+  // Writes the rewards, coin, stage and recorded rank change of one result together, then applies the
+  // rank change. Memory changes only after the write succeeded; a faulted result changed nothing.
+  Async<SettlementResult> SettleBattle(const BattleSettlement& s);
+  // The extra of a watched advertisement: currencies and the coin upgrade in one update.
+  Async<SettlementResult> SettleAdReward(std::int32_t gold, std::int32_t moonstone, bool upgradeLastCoin);
+  const PendingRankChange& PendingRank() const { return pendingRank_; }
 
  private:
   HeroData* Hero(int idx) const { return totalHeroes.At(idx); }
   bool HasUser(const char* operation) const;
   DatabaseReference UserRef() const;
   void UpdateUser(std::map<std::string, nlohmann::json> updates);
-  void RunSearch();
+  void RunSearch(size_t limit);
+  void ForgetMail(const std::string& key);
+  void ReadRankers(size_t limit);
+  void RebuildDefenseLogCounter(const std::string& uid);
+  void QueryDefenseLogs(const std::string& uid, int count);
+  Async<TransactionResult> RewriteRankRecord(std::shared_ptr<std::int64_t> before = nullptr);
   void ResetOpDeck();
   template <class T, class F>
   void Then(const Async<T>& a, F fn);
@@ -246,6 +261,8 @@ class DBManager : public SingleInstance<DBManager> {
   std::deque<std::string> ownMatchedUsers_{"null"};
   std::deque<std::string>* matchedUsers_ = &ownMatchedUsers_;
   bool runNetworkCheck_ = true;
+  bool bSearching_ = false;
+  PendingRankChange pendingRank_;
   friend struct DBManagerTestAccess;
 };
 

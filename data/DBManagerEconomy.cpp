@@ -2,6 +2,7 @@
 // reward and shop articles. Each rule changes memory first and saves what it changed.
 #include <algorithm>
 
+#include "data/Amounts.h"
 #include "data/DBManager.h"
 #include "data/EconomyRules.h"
 #include "platform/engine/Random.h"
@@ -12,6 +13,10 @@ namespace qv {
 // ---- currencies ---------------------------------------------------------------------------------------
 
 bool DBManager::PurchasePack(int price, CurrencyType currency) {
+  if (price < 0) {
+    Log::Error("PurchasePack: price ", price, " is negative; refused");
+    return false;
+  }
   switch (currency) {
     case CurrencyType::moonstone:
       if (PlayerInfo.moonstone < price) return false;
@@ -29,18 +34,26 @@ bool DBManager::PurchasePack(int price, CurrencyType currency) {
 }
 
 void DBManager::GetExchanged(int exchanged, CurrencyType currency) {
+  if (IsOutsideGrantRefused(exchanged)) {
+    Log::Error("GetExchanged: a grant of ", exchanged, " is negative; refused");
+    return;
+  }
   if (currency == CurrencyType::gold) {
-    PlayerInfo.gold += exchanged;
+    PlayerInfo.gold = SaturatingAdd(PlayerInfo.gold, exchanged);
     SaveUserGold();
   } else {
-    PlayerInfo.moonstone += exchanged;
+    PlayerInfo.moonstone = SaturatingAdd(PlayerInfo.moonstone, exchanged);
     SaveUserMoonstone();
   }
 }
 
 Async<Unit> DBManager::GetWinReward(int gold, int moonstone) {
-  PlayerInfo.gold += gold;
-  PlayerInfo.moonstone += moonstone;
+  if (IsOutsideGrantRefused(gold) || IsOutsideGrantRefused(moonstone)) {
+    Log::Error("GetWinReward: a negative reward (", gold, " gold, ", moonstone, " moonstones); refused");
+    return Async<Unit>::FromError("negative reward");
+  }
+  PlayerInfo.gold = SaturatingAdd(PlayerInfo.gold, gold);
+  PlayerInfo.moonstone = SaturatingAdd(PlayerInfo.moonstone, moonstone);
   if (!HasUser("GetWinReward")) return Async<Unit>::FromError("no player");
   return UserRef().UpdateChildren({{"/gold", PlayerInfo.gold}, {"/moonstone", PlayerInfo.moonstone}});
 }
@@ -56,7 +69,7 @@ void DBManager::AddHeroCollection(int idx) {
   if (h->level == 0 && h->quantity == 0)
     h->SetLevel(1);
   else
-    h->quantity += 1;
+    h->quantity = SaturatingAdd(h->quantity, 1);
   OnHeroAdded.Invoke();
 }
 
@@ -66,11 +79,15 @@ void DBManager::AddHeroByPackage(int idx, int n) {
     Log::Error("AddHeroByPackage: no hero ", idx, " in the catalogue");
     return;
   }
+  if (n < 1) {
+    Log::Error("AddHeroByPackage: ", n, " copies of hero ", idx, "; refused");
+    return;
+  }
   if (h->level == 0 && h->quantity == 0) {
     h->SetLevel(h->level + 1);
-    h->quantity += n - 1;
+    h->quantity = SaturatingAdd(h->quantity, static_cast<std::int64_t>(n) - 1);
   } else {
-    h->quantity += n;
+    h->quantity = SaturatingAdd(h->quantity, n);
   }
   OnHeroAdded.Invoke();
   SaveUserCollections();

@@ -1,5 +1,6 @@
 #include "data/StorePaths.h"
 
+#include "data/Amounts.h"
 #include "data/Mail.h"
 #include "data/RecordJson.h"
 #include "platform/db/DbPath.h"
@@ -31,7 +32,15 @@ DatabaseReference MailCounter(const DatabaseReference& root, std::string_view ui
 Async<TransactionResult> AddToCounter(const DatabaseReference& ref, int delta) {
   return ref.RunTransaction([delta](nlohmann::json& v) {
     auto now = LeafInt(v);
-    v = static_cast<std::int64_t>(now.value_or(0)) + delta;
+    v = SaturatingAdd(now.value_or(0), delta);
+    return TransactionAction::Commit;
+  });
+}
+
+Async<TransactionResult> RemoveIfPresent(const DatabaseReference& ref) {
+  return ref.RunTransaction([](nlohmann::json& v) {
+    if (v.is_null()) return TransactionAction::Abort;
+    v = nullptr;
     return TransactionAction::Commit;
   });
 }
@@ -44,7 +53,7 @@ Async<Unit> WriteMail(const DatabaseReference& root, const std::string& uid, con
   }
   DatabaseReference slot = MailsNode(root, uid).Push();
   DatabaseReference counter = MailCounter(root, uid);
-  slot.SetRawJson(ToJson(mail).dump()).Then([done, counter](const Async<Unit>& w) mutable {
+  slot.SetValue(ToPlainJson(ToJson(mail))).Then([done, counter](const Async<Unit>& w) mutable {
     if (w.IsFaulted()) {
       done.SetError(w.Error());
       return;
