@@ -239,6 +239,11 @@ void DBManager::SaveALLDecks() {
     updates["deck/" + std::to_string(slot)] = EncryptDeck(playerDecks[slot]);
   const std::string defence = updates["deck/3"];
   UserRef().UpdateChildren(updates);
+  // Other players fight the published deck: one that lost a hero to a bad stored item stays unpublished.
+  if (std::string why = CheckPlayableDeck(defence, CatalogueSize()); !why.empty()) {
+    Log::Error("SaveALLDecks: the defence deck is not published: ", why);
+    return;
+  }
   RankNode(FDBref, PlayerInfo.userID).UpdateChildren({{"deckInfo", defence}});
 }
 

@@ -118,23 +118,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, std::str
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(db, fd, file));
   std::string why;
-  // journal_mode answers with the mode in force; a file that cannot do WAL would lose the guarantee.
-  {
-    Stmt& s = store->Prepare("PRAGMA journal_mode=WAL");
-    std::string mode = s.ok() && s.Step() == SQLITE_ROW ? s.Column(0) : std::string();
-    s.Reset();
-    if (mode.empty()) {
-      error = "database " + file + " cannot be opened: " + store->SqlError() +
-              "; it was not used and is kept unchanged";
-      return nullptr;
-    }
-    if (mode != "wal") {
-      error = "database " + file + " cannot use write-ahead logging (journal mode " + mode + ")";
-      return nullptr;
-    }
-  }
-  // A damaged index or page would otherwise be used and damage more; the file is left exactly as it is
-  // so that it can be saved or inspected.
+  // Checked before anything writes to the file: a damaged index or page would otherwise be used and
+  // damage more, and the file is left exactly as it is so that it can be saved or inspected.
   {
     Stmt& q = store->Prepare("PRAGMA quick_check");
     std::string findings;
@@ -148,6 +133,21 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, std::str
     if (findings != "ok") {
       error = "database " + file + " is damaged (SQLite quick check: " + Printable(findings, 300) +
               "); it was not used and is kept unchanged";
+      return nullptr;
+    }
+  }
+  // journal_mode answers with the mode in force; a file that cannot do WAL would lose the guarantee.
+  {
+    Stmt& s = store->Prepare("PRAGMA journal_mode=WAL");
+    std::string mode = s.ok() && s.Step() == SQLITE_ROW ? s.Column(0) : std::string();
+    s.Reset();
+    if (mode.empty()) {
+      error = "database " + file + " cannot be opened: " + store->SqlError() +
+              "; it was not used and is kept unchanged";
+      return nullptr;
+    }
+    if (mode != "wal") {
+      error = "database " + file + " cannot use write-ahead logging (journal mode " + mode + ")";
       return nullptr;
     }
   }
