@@ -337,6 +337,13 @@ GameObject* RewardLine(GameObject* card, const std::string& name, const std::str
   return row;
 }
 
+// Above the buttons, hidden until a result could not be stored.
+Label* SaveProblemLine(GameObject* card) {
+  Label* l = Text(card, "", 24, {0.5f, 0}, {0, 165}, {540, 80}, Color::FromRGBA8(190, 30, 30));
+  l->gameObject()->SetActive(false);
+  return l;
+}
+
 void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
   const Color ink = Color::FromRGBA8(70, 60, 50);
   {  // win
@@ -369,6 +376,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
         Ref<Button>(ScreenButton(card, "Watch ad", "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
     p->goToMenuButton =
         Ref<Button>(ScreenButton(card, "Continue", "ButtonGreen", {0.5f, 0}, {140, 70}, {240, 80}));
+    p->saveProblemText = Ref<Label>(SaveProblemLine(card));
     manager->WinPanel = Ref<ResultWinPanel>(p);
   }
   {  // lose
@@ -392,6 +400,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
         Ref<Button>(ScreenButton(card, "Watch ad", "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
     p->goToMenuButton =
         Ref<Button>(ScreenButton(card, "Continue", "ButtonGreen", {0.5f, 0}, {140, 70}, {240, 80}));
+    p->saveProblemText = Ref<Label>(SaveProblemLine(card));
     manager->MinePanel = Ref<ResultMinePanel>(p);
   }
 }

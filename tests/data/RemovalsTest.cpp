@@ -23,7 +23,7 @@ class Removals : public DataTest {
   }
   // True for the write that takes mail `key` out of the inbox, however it is written.
   static dbtest::FaultyStore::Predicate Deleting(const std::string& key) {
-    return [key](const std::string& path, const nlohmann::json& v) {
+    return [key](int, const std::string& path, const nlohmann::json& v) {
       if (path == "users/me/inbox/mails/" + key) return v.is_null();
       if (path == "users/me")
         return !(v.contains("inbox") && v["inbox"].contains("mails") && v["inbox"]["mails"].contains(key));

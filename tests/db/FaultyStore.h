@@ -13,11 +13,13 @@ namespace qv::dbtest {
 
 class FaultyStore final : public Store {
  public:
-  using Predicate = std::function<bool(const std::string& path, const nlohmann::json& value)>;
+  // `op` numbers the store's write operations (an update of several paths is one operation).
+  using Predicate = std::function<bool(int op, const std::string& path, const nlohmann::json& value)>;
   struct Control {
     std::mutex mutex;
     Predicate failWrite;  // true: the write fails and changes nothing
     int failed = 0;
+    int op = 0;
     void Set(Predicate p) {
       std::lock_guard lock(mutex);
       failWrite = std::move(p);
@@ -28,6 +30,7 @@ class FaultyStore final : public Store {
 
   StoreStatus Get(const std::string& path, nlohmann::json& out) override { return inner_.Get(path, out); }
   StoreStatus Update(const std::vector<StoreWrite>& writes) override {
+    NextOp();
     for (const StoreWrite& w : writes)
       if (Fails(w.path, w.value)) return StoreStatus::Fail("database or disk is full");
     return inner_.Update(writes);
@@ -35,6 +38,7 @@ class FaultyStore final : public Store {
   StoreStatus CompareAndSet(const std::string& path, const nlohmann::json& expected, const nlohmann::json& value,
                             bool& swapped) override {
     swapped = false;
+    NextOp();
     if (Fails(path, value)) return StoreStatus::Fail("database or disk is full");
     return inner_.CompareAndSet(path, expected, value, swapped);
   }
@@ -43,9 +47,13 @@ class FaultyStore final : public Store {
   }
 
  private:
+  void NextOp() {
+    std::lock_guard lock(control_->mutex);
+    ++control_->op;
+  }
   bool Fails(const std::string& path, const nlohmann::json& value) {
     std::lock_guard lock(control_->mutex);
-    if (!control_->failWrite || !control_->failWrite(path, value)) return false;
+    if (!control_->failWrite || !control_->failWrite(control_->op, path, value)) return false;
     ++control_->failed;
     return true;
   }
