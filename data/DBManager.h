@@ -238,12 +238,18 @@ class DBManager : public SingleInstance<DBManager> {
   // The extra of a watched advertisement: currencies and the coin upgrade in one update.
   Async<SettlementResult> SettleAdReward(std::int32_t gold, std::int32_t moonstone, bool upgradeLastCoin);
   const PendingRankChange& PendingRank() const { return pendingRank_; }
+  // Every save of the player's record between the two calls becomes one update, written at the end:
+  // a rule that pays and grants (a purchase, a dice roll, an upgrade) is then stored whole or not at
+  // all. Batches nest; the outermost end writes. The returned operation completes with that write.
+  void BeginWriteBatch();
+  Async<Unit> EndWriteBatch();
 
  private:
   HeroData* Hero(int idx) const { return totalHeroes.At(idx); }
   bool HasUser(const char* operation) const;
   DatabaseReference UserRef() const;
-  void UpdateUser(std::map<std::string, nlohmann::json> updates);
+  // Writes below users/<uid>; inside a write batch the keys are collected and written at its end.
+  Async<Unit> UpdateUser(std::map<std::string, nlohmann::json> updates);
   void RunSearch(size_t limit);
   void ForgetMail(const std::string& key);
   void ReadRankers(size_t limit);
@@ -262,6 +268,12 @@ class DBManager : public SingleInstance<DBManager> {
   std::deque<std::string>* matchedUsers_ = &ownMatchedUsers_;
   bool runNetworkCheck_ = true;
   bool bSearching_ = false;
+  struct WriteBatch {
+    int depth = 0;
+    std::map<std::string, nlohmann::json> updates;
+    AsyncSource<Unit> done;
+  };
+  WriteBatch batch_;
   PendingRankChange pendingRank_;
   friend struct DBManagerTestAccess;
 };

@@ -55,7 +55,7 @@ Async<Unit> DBManager::GetWinReward(int gold, int moonstone) {
   PlayerInfo.gold = SaturatingAdd(PlayerInfo.gold, gold);
   PlayerInfo.moonstone = SaturatingAdd(PlayerInfo.moonstone, moonstone);
   if (!HasUser("GetWinReward")) return Async<Unit>::FromError("no player");
-  return UserRef().UpdateChildren({{"/gold", PlayerInfo.gold}, {"/moonstone", PlayerInfo.moonstone}});
+  return UpdateUser({{"/gold", PlayerInfo.gold}, {"/moonstone", PlayerInfo.moonstone}});
 }
 
 // ---- hero copies --------------------------------------------------------------------------------------
@@ -161,10 +161,14 @@ int DBManager::RollDice() {
       idx = CataloguePosition(g, Random::Range(0, 3));
       break;
   }
+  // The hero and the spent coins in one update: apart, a stop between them kept the coins for a
+  // second roll.
+  BeginWriteBatch();
   AddHeroCollection(idx);
   SaveUserCollections();
   enchantCoinsList.coinsList.clear();
   SaveCoins();
+  EndWriteBatch();
   return idx;
 }
 
@@ -187,11 +191,13 @@ bool DBManager::UpgradeHero(int idx, int lv) {
   const int gold = GetRequiredGolds(lv);
   const int copies = GetRequiredCollections(lv);
   if (PlayerInfo.gold < gold || h->quantity < copies) return false;
+  BeginWriteBatch();  // the gold, the spent copies and the new level together
   PurchasePack(gold, CurrencyType::gold);
   h->quantity -= copies;
   h->UpgradeHero();
   SaveUserCollections();
   SaveALLDecks();
+  EndWriteBatch();
   return true;
 }
 
@@ -201,9 +207,11 @@ void DBManager::ComposeHero(HeroData& h) {
 }
 
 void DBManager::DecomposeHero(HeroData& h, int ms) {
+  BeginWriteBatch();  // the cards go and the moonstones come in one update
   h.quantity = 0;
   SaveUserCollections();
   GetExchanged(ms, CurrencyType::moonstone);
+  EndWriteBatch();
 }
 
 // ---- coins from battles -------------------------------------------------------------------------------
@@ -270,8 +278,10 @@ Async<bool> DBManager::ClaimLeagueReward() {
   AsyncSource<bool> done;
   Then(LoadServerStatus(), [this, done](const Async<Unit>&) mutable {
     const bool open = CheckServerStatus();
+    BeginWriteBatch();  // the grant and the next reward together, so a reward is never taken twice
     if (open) GrantLeagueReward(CurrentLeagueReward());
     ChooseLeagueReward();
+    EndWriteBatch();
     done.SetResult(open);
   });
   return done.GetAsync();
@@ -280,6 +290,12 @@ Async<bool> DBManager::ClaimLeagueReward() {
 // ---- shop articles ------------------------------------------------------------------------------------
 
 std::optional<std::deque<int>> DBManager::BuyGoods(const GoodsData& goods) {
+  // The payment and everything the article grants are one update: a stop between them lost the article
+  // or kept the price.
+  struct Batch {
+    DBManager* m;
+    ~Batch() { m->EndWriteBatch(); }
+  } batch{(BeginWriteBatch(), this)};
   if (!PurchasePack(goods.ChargedPrice(), goods.payType)) return std::nullopt;
   std::deque<int> drawn;
   switch (goods.goodsType) {
