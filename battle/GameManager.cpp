@@ -175,27 +175,28 @@ Async<bool> GameManager::SettleResult(bool bWinner) {
       return;
     }
     const MatchEntry opEntry = gm.opEntry;
-    db->SettleBattle(s).Then([self, bWinner, opEntry, opChange, ranked, done](const Async<SettlementResult>& r) mutable {
-      auto* db = DBManager::Instance();
-      if (self) {
-        self->lastSettlement.done = true;
-        self->lastSettlement.failed = r.IsFaulted();
-        if (r.IsFaulted()) {
-          // Nothing was stored, so nothing is shown as won.
-          self->rankPointChanged = 0;
-          self->newStage = false;
-          self->soloGameWin = false;
-        } else {
-          self->lastSettlement.coinAdded = r.Result().coinAdded;
-        }
-      }
-      // The opponent's side follows our own stored result: their rank points and the defence log.
-      if (db && ranked && !r.IsFaulted() && !opEntry.IsBot()) {
-        db->SaveDefenseLog(opEntry, bWinner, opChange);
-        db->UpdateRankPoint(opEntry.playerID, opChange);
-      }
-      done.SetResult(true);
-    });
+    db->SettleBattle(s).Then(
+        [self, bWinner, opEntry, opChange, ranked, done](const Async<SettlementResult>& r) mutable {
+          auto* db = DBManager::Instance();
+          if (self) {
+            self->lastSettlement.done = true;
+            self->lastSettlement.failed = r.IsFaulted();
+            if (r.IsFaulted()) {
+              // Nothing was stored, so nothing is shown as won.
+              self->rankPointChanged = 0;
+              self->newStage = false;
+              self->soloGameWin = false;
+            } else {
+              self->lastSettlement.coinAdded = r.Result().coinAdded;
+            }
+          }
+          // The opponent's side follows our own stored result: their rank points and the defence log.
+          if (db && ranked && !r.IsFaulted() && !opEntry.IsBot()) {
+            db->SaveDefenseLog(opEntry, bWinner, opChange);
+            db->UpdateRankPoint(opEntry.playerID, opChange);
+          }
+          done.SetResult(true);
+        });
   });
   return done.GetAsync();
 }

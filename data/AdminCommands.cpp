@@ -240,9 +240,8 @@ int Show(Database& db, const std::vector<std::string>& a, std::ostream& out, std
   const nlohmann::json& inbox = record.is_object() && record.contains("inbox") ? record["inbox"] : kNone;
   out << "users/" << uid << ":\n" << ShowValue(record, 12, "inbox") << "\n";
   if (!record.is_object()) out << "(the record is not an object)\n";
-  const size_t mails = inbox.is_object() && inbox.contains("mails") && inbox["mails"].is_object()
-                           ? inbox["mails"].size()
-                           : 0;
+  const size_t mails =
+      inbox.is_object() && inbox.contains("mails") && inbox["mails"].is_object() ? inbox["mails"].size() : 0;
   out << "inbox: " << mails << " mails stored, counter "
       << (inbox.is_object() && inbox.contains("cnt") ? ShowValue(inbox["cnt"], 0) : "missing") << "\n";
   auto rank = Read(db, RankNode(db.Root(), uid), err);

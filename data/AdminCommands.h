@@ -13,8 +13,8 @@
 // nowhere inside a running game frame.
 #include <iosfwd>
 #include <nlohmann/json.hpp>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/Database.h"

@@ -23,6 +23,12 @@
 //   earliest); every Async returned here completes on the main thread.
 // - Changes are made in memory first and written at once; most writes are fire and forget. A write's
 //   failure is logged by the database layer; memory keeps the new value.
+// - A rule that pays and grants is one update (a write batch): purchases, dice, upgrades, decomposing,
+//   the league reward. Battle results and advertisement extras settle through SettleBattle /
+//   SettleAdReward: one update, memory changed only once it is stored. A mail claim credits, deletes
+//   and counts off in one transaction of the player node. Amounts saturate at the 32-bit range.
+// - Shared counters (inbox/cnt, defenseLog/<uid>/cnt) and rank points change only by transaction; a
+//   removal counts off only what it removed.
 // - Continuations hold a Ref to the manager: a result that arrives after the manager was destroyed does
 //   nothing.
 // - Data from other players (rank records, defence logs) is checked before use: a child that cannot be

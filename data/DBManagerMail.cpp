@@ -124,10 +124,12 @@ Async<bool> DBManager::ClaimMail(const std::string& pushKey) {
     mail.Dispose();
     const std::int32_t memory = PlayerInfo.moonstone;
     const std::string uid = PlayerInfo.userID;
-    Then(UserRef().RunTransaction([pushKey, memory](nlohmann::json& v) { return ClaimInNode(v, pushKey, memory); }),
+    Then(UserRef().RunTransaction(
+             [pushKey, memory](nlohmann::json& v) { return ClaimInNode(v, pushKey, memory); }),
          [this, pushKey, uid, done](const Async<TransactionResult>& r) mutable {
            if (r.IsFaulted()) {
-             Log::Error(kDbTag, "ClaimMail.IsFaulted: ", r.Error(), "; the mail stays and may be claimed again");
+             Log::Error(kDbTag, "ClaimMail.IsFaulted: ", r.Error(),
+                        "; the mail stays and may be claimed again");
              auto at = std::find(mailEntriesKeys.begin(), mailEntriesKeys.end(), pushKey);
              if (at != mailEntriesKeys.end()) {
                Mail& m = mailEntries[static_cast<size_t>(at - mailEntriesKeys.begin())];
@@ -137,7 +139,8 @@ Async<bool> DBManager::ClaimMail(const std::string& pushKey) {
              return;
            }
            if (PlayerInfo.userID == uid) {
-             if (auto ms = LeafInt(r.Result().snapshot.Child("moonstone").Value())) PlayerInfo.moonstone = *ms;
+             if (auto ms = LeafInt(r.Result().snapshot.Child("moonstone").Value()))
+               PlayerInfo.moonstone = *ms;
              ForgetMail(pushKey);
            }
            done.SetResult(r.Result().committed);

@@ -2,8 +2,8 @@
 // and the server gate.
 #include <algorithm>
 
-#include "data/DBManager.h"
 #include "data/Amounts.h"
+#include "data/DBManager.h"
 #include "data/Leagues.h"
 #include "data/PeerRecords.h"
 #include "data/RecordJson.h"
@@ -48,8 +48,8 @@ Async<TransactionResult> DBManager::RewriteRankRecord(std::shared_ptr<std::int64
       if (auto it = v.find("settled"); it != v.end() && it->is_string()) settled = it->get<std::string>();
       if (!deckPlayable) {
         auto d = v.find("deckInfo");
-        const bool keep = d != v.end() && d->is_string() &&
-                          CheckPlayableDeck(d->get<std::string>(), catalogueSize).empty();
+        const bool keep =
+            d != v.end() && d->is_string() && CheckPlayableDeck(d->get<std::string>(), catalogueSize).empty();
         next["deckInfo"] = keep ? d->get<std::string>() : std::string(kStartingDeck);
       }
     } else if (!deckPlayable) {
@@ -349,8 +349,8 @@ void DBManager::QueryDefenseLogs(const std::string& uid, int count) {
     auto finish = [this, candidates, published]() {
       for (Candidate& c : *candidates) {
         const auto& rec = (*published)[c.entry.playerID];
-        std::string problem = rec ? CheckLogAgainstRecord(c.entry, *rec)
-                                  : "the player it names has no sound published record";
+        std::string problem =
+            rec ? CheckLogAgainstRecord(c.entry, *rec) : "the player it names has no sound published record";
         if (!problem.empty()) {
           Log::Error(kDbTag, "LoadDefenseLog: log ", Printable(c.key), " skipped: ", problem);
           continue;
@@ -364,19 +364,20 @@ void DBManager::QueryDefenseLogs(const std::string& uid, int count) {
     };
     for (auto& [attacker, slot] : *published) {
       const std::string id = attacker;
-      Then(RankNode(FDBref, id).GetValue(), [this, id, published, pending, finish](const Async<DataSnapshot>& rr) {
-        if (rr.IsFaulted()) {
-          Log::Error(kDbTag, "LoadDefenseLog: the record of ", id, " cannot be read: ", rr.Error());
-        } else if (rr.Result().Exists()) {
-          MatchEntry e;
-          std::string problem = CheckPublishedRecord(id, rr.Result().Value(), CatalogueSize(), e);
-          if (problem.empty())
-            (*published)[id] = std::move(e);
-          else
-            Log::Error(kDbTag, "LoadDefenseLog: the record of ", id, " is not sound: ", problem);
-        }
-        if (--*pending == 0) finish();
-      });
+      Then(RankNode(FDBref, id).GetValue(),
+           [this, id, published, pending, finish](const Async<DataSnapshot>& rr) {
+             if (rr.IsFaulted()) {
+               Log::Error(kDbTag, "LoadDefenseLog: the record of ", id, " cannot be read: ", rr.Error());
+             } else if (rr.Result().Exists()) {
+               MatchEntry e;
+               std::string problem = CheckPublishedRecord(id, rr.Result().Value(), CatalogueSize(), e);
+               if (problem.empty())
+                 (*published)[id] = std::move(e);
+               else
+                 Log::Error(kDbTag, "LoadDefenseLog: the record of ", id, " is not sound: ", problem);
+             }
+             if (--*pending == 0) finish();
+           });
     }
   });
 }

@@ -78,21 +78,22 @@ Async<SettlementResult> DBManager::SettleBattle(const BattleSettlement& s) {
     }
     pendingRank_ = pending;
     auto before = std::make_shared<std::int64_t>(kStartingRankPoint);
-    Then(RewriteRankRecord(before), [this, result, before, pending, done](const Async<TransactionResult>& r) mutable {
-      if (r.IsFaulted()) {
-        Log::Error(kDbTag, "SettleBattle: the rank points follow at the next start: ", r.Error());
-        result.rankPointChange = pending.change;
-        result.rankPending = true;
-        done.SetResult(result);
-        return;
-      }
-      if (auto rp = LeafInt(r.Result().snapshot.Child("rankPoint").Value())) {
-        result.rankPointChange = static_cast<std::int32_t>(*rp - *before);
-        PlayerInfo.rankPoint = *rp;
-        userRank = ComputeRank(*rp);
-      }
-      done.SetResult(result);
-    });
+    Then(RewriteRankRecord(before),
+         [this, result, before, pending, done](const Async<TransactionResult>& r) mutable {
+           if (r.IsFaulted()) {
+             Log::Error(kDbTag, "SettleBattle: the rank points follow at the next start: ", r.Error());
+             result.rankPointChange = pending.change;
+             result.rankPending = true;
+             done.SetResult(result);
+             return;
+           }
+           if (auto rp = LeafInt(r.Result().snapshot.Child("rankPoint").Value())) {
+             result.rankPointChange = static_cast<std::int32_t>(*rp - *before);
+             PlayerInfo.rankPoint = *rp;
+             userRank = ComputeRank(*rp);
+           }
+           done.SetResult(result);
+         });
   });
   return done.GetAsync();
 }

@@ -49,8 +49,8 @@ std::string CheckPublishedRecord(std::string_view key, const nlohmann::json& nod
   if (!e) return problem;
   if (e->playerID != key) return "field playerID names another player than its key";
   if (std::string why = CheckPlayerName(e->playerName); !why.empty()) return "field playerName: " + why;
-  if (std::string why = CheckStoredInt(node, "rankPoint", kRankPointFloor, kMaxPublishedRankPoint,
-                                       e->rankPoint);
+  if (std::string why =
+          CheckStoredInt(node, "rankPoint", kRankPointFloor, kMaxPublishedRankPoint, e->rankPoint);
       !why.empty())
     return why;
   if (std::string why = CheckDeckText(e->deckInfo, catalogueSize); !why.empty()) return why;
@@ -67,8 +67,8 @@ std::string CheckDefenseLog(const nlohmann::json& node, std::string_view defende
   if (!IsValidUserID(e->playerID)) return "field playerID is not a valid player identifier";
   if (e->playerID == defender) return "field playerID names the defender";
   if (std::string why = CheckPlayerName(e->playerName); !why.empty()) return "field playerName: " + why;
-  if (std::string why = CheckStoredInt(node, "rankPoint", kRankPointFloor, kMaxPublishedRankPoint,
-                                       e->rankPoint);
+  if (std::string why =
+          CheckStoredInt(node, "rankPoint", kRankPointFloor, kMaxPublishedRankPoint, e->rankPoint);
       !why.empty())
     return why;
   if (node.contains("rankPointChanged"))

@@ -17,9 +17,9 @@ namespace qv {
 struct BattleSettlement {
   std::int32_t gold = 0;
   std::int32_t moonstone = 0;
-  std::optional<EnchantCoin> coin;     // appended while the list holds fewer than five
-  bool upgradeLastCoin = false;        // the coin won in this result gains a grade (advertisement)
-  std::optional<std::int32_t> stage;   // new exploration progress
+  std::optional<EnchantCoin> coin;    // appended while the list holds fewer than five
+  bool upgradeLastCoin = false;       // the coin won in this result gains a grade (advertisement)
+  std::optional<std::int32_t> stage;  // new exploration progress
   bool ranked = false;
   std::int32_t rankPointChange = 0;
 };

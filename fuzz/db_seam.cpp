@@ -32,11 +32,16 @@ nlohmann::json Build(std::string_view& in, int depth) {
     return s;
   };
   switch (op % 8) {
-    case 0: return nullptr;
-    case 1: return op > 128;
-    case 2: return static_cast<std::int64_t>(static_cast<std::int8_t>(op)) * 123456789;
-    case 3: return static_cast<double>(op) / 7.0;
-    case 4: return take(op % 24);
+    case 0:
+      return nullptr;
+    case 1:
+      return op > 128;
+    case 2:
+      return static_cast<std::int64_t>(static_cast<std::int8_t>(op)) * 123456789;
+    case 3:
+      return static_cast<double>(op) / 7.0;
+    case 4:
+      return take(op % 24);
     case 5:
     case 6: {
       if (depth > 40) return take(3);
@@ -50,7 +55,8 @@ nlohmann::json Build(std::string_view& in, int depth) {
       }
       return obj;
     }
-    default: return std::numeric_limits<double>::infinity();
+    default:
+      return std::numeric_limits<double>::infinity();
   }
 }
 
@@ -86,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case 1: {  // a value written below a path of some depth
-      const size_t base = in.empty() ? 0 : static_cast<unsigned char>(in.front()) % 34;
+      // Paths are at most kMaxDepth deep, so a value is written at depth 0..kMaxDepth.
+      const size_t base = in.empty() ? 0 : static_cast<unsigned char>(in.front()) % (kMaxDepth + 1);
       nlohmann::json v = Build(in, 0);
       nlohmann::json out;
       std::string error;

@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
   fonts-dejavu-core
 )
+# The fuzz preset builds with clang and its libFuzzer runtime; only `scripts/setup.sh --fuzz` adds them.
+if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 say() { printf '[setup] %s\n' "$*"; }
 

@@ -169,7 +169,8 @@ bool Normalise(const nlohmann::json& in, size_t depth, nlohmann::json& out, std:
     error = "invalid value: number is not finite";
     return false;
   } else if (in.is_string() && !IsValidUtf8(in.get_ref<const std::string&>())) {
-    error = "invalid value: text \"" + Printable(in.get_ref<const std::string&>(), 40) + "\" is not valid UTF-8";
+    error =
+        "invalid value: text \"" + Printable(in.get_ref<const std::string&>(), 40) + "\" is not valid UTF-8";
     return false;
   } else if (in.is_binary() || in.is_discarded()) {
     error = "invalid value: not JSON data";

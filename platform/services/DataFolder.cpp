@@ -3,13 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include <atomic>
+#include <cerrno>
 #include <csignal>
-#include <mutex>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <system_error>
 

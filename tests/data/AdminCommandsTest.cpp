@@ -176,7 +176,10 @@ TEST(AdminStoreOption, AThrowAwayStoreIsRefused) {
 TEST(AdminShow, AValueNestedVeryDeepIsShownBounded) {
   dbtest::TempDir dir;
   const std::string file = dir.File("deep.db");
-  { auto db = OpenDatabase(file); ASSERT_TRUE(db->IsOpen()); }
+  {
+    auto db = OpenDatabase(file);
+    ASSERT_TRUE(db->IsOpen());
+  }
   {
     // Written behind the store's back, as a damaged or hand-edited file could hold it.
     sqlite3* raw = nullptr;

@@ -29,8 +29,8 @@ TEST(AmountRule, SaturatesAtBothEnds) {
     std::int32_t a;
     std::int64_t b;
     std::int32_t want;
-  } cases[] = {{kMax, 10, kMax},       {kMax - 5, 5, kMax}, {kMax - 5, 4, kMax - 1},
-               {-kMax, -10, -kMax - 1}, {0, -1, -1},        {5, std::int64_t{1} << 40, kMax}};
+  } cases[] = {{kMax, 10, kMax},        {kMax - 5, 5, kMax}, {kMax - 5, 4, kMax - 1},
+               {-kMax, -10, -kMax - 1}, {0, -1, -1},         {5, std::int64_t{1} << 40, kMax}};
   for (auto c : cases) EXPECT_EQ(SaturatingAdd(c.a, c.b), c.want) << c.a << " + " << c.b;
 }
 
@@ -64,7 +64,8 @@ TEST_F(Amounts, GainsSaturateInMemoryAndInTheStore) {
 TEST_F(Amounts, NegativeGrantsFromOutsideAreRefused) {
   const int ms = m->PlayerInfo.moonstone;
   const int gold = m->PlayerInfo.gold;
-  Put("users/me/inbox/mails/-Mneg", {{"type", 2}, {"titleText", "t"}, {"mainText", "x"}, {"attachment", -500}});
+  Put("users/me/inbox/mails/-Mneg",
+      {{"type", 2}, {"titleText", "t"}, {"mainText", "x"}, {"attachment", -500}});
   m->LoadMails();
   Settle();
   for (const auto& k : m->mailEntriesKeys) EXPECT_NE(k, "-Mneg") << "a mail that takes is not offered";

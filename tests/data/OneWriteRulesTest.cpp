@@ -51,11 +51,17 @@ TEST_F(OneWriteRules, PaymentAndGrantAreStoredTogether) {
     std::function<State(State)> whole;  // the state when the rule is stored whole
   } cases[] = {
       {"hero pack", [&] { m->BuyGoods(pack); },
-       [](State s) { return State{s.gold - 20, s.moonstone, s.copies + 1, s.coins}; }},
+       [](State s) {
+         return State{s.gold - 20, s.moonstone, s.copies + 1, s.coins};
+       }},
       {"dice roll", [&] { m->RollDice(); },
-       [](State s) { return State{s.gold, s.moonstone, s.copies + 1, ""}; }},
+       [](State s) {
+         return State{s.gold, s.moonstone, s.copies + 1, ""};
+       }},
       {"decompose", [&] { m->DecomposeHero(*m->totalHeroes.At(0), 7); },
-       [](State s) { return State{s.gold, s.moonstone + 7, s.copies - 2, s.coins}; }},
+       [](State s) {
+         return State{s.gold, s.moonstone + 7, s.copies - 2, s.coins};
+       }},
   };
   for (auto& c : cases) {
     const State before = Stored();
@@ -64,9 +70,9 @@ TEST_F(OneWriteRules, PaymentAndGrantAreStoredTogether) {
     Settle();
     const State after = Stored();
     EXPECT_TRUE(after == before || after == c.whole(before))
-        << c.what << ": gold " << before.gold << "->" << after.gold << ", moonstones " << before.moonstone << "->"
-        << after.moonstone << ", copies " << before.copies << "->" << after.copies << ", coins " << before.coins
-        << "->" << after.coins;
+        << c.what << ": gold " << before.gold << "->" << after.gold << ", moonstones " << before.moonstone
+        << "->" << after.moonstone << ", copies " << before.copies << "->" << after.copies << ", coins "
+        << before.coins << "->" << after.coins;
     EXPECT_EQ(after, c.whole(before)) << c.what << ": its one write went through";
   }
 }

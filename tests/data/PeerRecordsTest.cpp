@@ -25,7 +25,8 @@ class PeerRecords : public DataTest {
     return ids;
   }
   nlohmann::json Record(const std::string& id, nlohmann::json rp, const std::string& name = "Rival") {
-    return {{"playerID", id}, {"playerName", name}, {"rankPoint", rp}, {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"}};
+    return {
+        {"playerID", id}, {"playerName", name}, {"rankPoint", rp}, {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"}};
   }
 };
 
@@ -35,7 +36,12 @@ TEST_F(PeerRecords, UnusableRecordsDoNotCrowdOutRealOpponents) {
     const char* what;
     std::function<nlohmann::json(const std::string& key, int rp)> make;
   } cases[] = {
-      {"unplayable deck", [&](auto& k, int rp) { auto r = Record(k, rp); r["deckInfo"] = "0,1|"; return r; }},
+      {"unplayable deck",
+       [&](auto& k, int rp) {
+         auto r = Record(k, rp);
+         r["deckInfo"] = "0,1|";
+         return r;
+       }},
       {"names another player", [&](auto&, int rp) { return Record("someone", rp); }},
       {"10 MB name", [&](auto& k, int rp) { return Record(k, rp, std::string(10 << 20, 'x')); }},
       {"control characters in the name", [&](auto& k, int rp) { return Record(k, rp, "Ev\nil\x1b[2J"); }},
@@ -95,9 +101,12 @@ TEST_F(PeerRecords, OverlappingSearchesOfferTwo) {
 class PlantedLogs : public PeerRecords {
  protected:
   nlohmann::json Log(const std::string& who, const std::string& name, int rp = 1000, int change = -16) {
-    return {{"playerID", who},       {"playerName", name},
-            {"rankPoint", rp},       {"rankPointChanged", change},
-            {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"}, {"bWin", false}};
+    return {{"playerID", who},
+            {"playerName", name},
+            {"rankPoint", rp},
+            {"rankPointChanged", change},
+            {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"},
+            {"bWin", false}};
   }
 };
 

@@ -75,12 +75,13 @@ TEST_F(Removals, ARemovalCountsOffOnlyWhatItRemoved) {
   for (const char* who : {"a1", "a2", "a3"}) PutRank(who, 1000);
   for (const char* k : {"-Ma", "-Mb", "-Mc"}) {
     Put(std::string("defenseLog/me/logs/") + k, {{"playerID", "a" + std::to_string(k[2] - 'a' + 1)},
-                                                  {"playerName", "n-a" + std::to_string(k[2] - 'a' + 1)},
-                                                  {"rankPoint", 1000},
-                                                  {"rankPointChanged", 8},
-                                                  {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"},
-                                                  {"bWin", true}});
-    Put(std::string("users/me/inbox/mails/") + k, {{"type", 1}, {"titleText", k}, {"mainText", ""}, {"attachment", 0}});
+                                                 {"playerName", "n-a" + std::to_string(k[2] - 'a' + 1)},
+                                                 {"rankPoint", 1000},
+                                                 {"rankPointChanged", 8},
+                                                 {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"},
+                                                 {"bWin", true}});
+    Put(std::string("users/me/inbox/mails/") + k,
+        {{"type", 1}, {"titleText", k}, {"mainText", ""}, {"attachment", 0}});
   }
   Put("defenseLog/me/cnt", 3);
   Put("users/me/inbox/cnt", 3);
@@ -102,11 +103,11 @@ TEST_F(Removals, AnUnreadableLogCounterIsRebuiltFromTheLogs) {
   PutRank("a1", 1000);
   for (const char* k : {"-Ma", "-Mb"})
     Put(std::string("defenseLog/me/logs/") + k, {{"playerID", "a1"},
-                                                  {"playerName", "n-a1"},
-                                                  {"rankPoint", 1000},
-                                                  {"rankPointChanged", 8},
-                                                  {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"},
-                                                  {"bWin", true}});
+                                                 {"playerName", "n-a1"},
+                                                 {"rankPoint", 1000},
+                                                 {"rankPointChanged", 8},
+                                                 {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"},
+                                                 {"bWin", true}});
   for (nlohmann::json bad : {nlohmann::json("abc"), nlohmann::json(-4)}) {
     Put("defenseLog/me/cnt", bad);
     m->LoadDefenseLog();

@@ -35,8 +35,8 @@ class FaultyStore final : public Store {
       if (Fails(w.path, w.value)) return StoreStatus::Fail("database or disk is full");
     return inner_.Update(writes);
   }
-  StoreStatus CompareAndSet(const std::string& path, const nlohmann::json& expected, const nlohmann::json& value,
-                            bool& swapped) override {
+  StoreStatus CompareAndSet(const std::string& path, const nlohmann::json& expected,
+                            const nlohmann::json& value, bool& swapped) override {
     swapped = false;
     NextOp();
     if (Fails(path, value)) return StoreStatus::Fail("database or disk is full");

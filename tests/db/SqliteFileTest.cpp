@@ -1,8 +1,8 @@
 // What only the SQLite file gives: survival of a killed process, one process at a time, refusal of a
 // file that is not a store, and index answers equal to the in-memory evaluation.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,19 +122,22 @@ TEST(SqliteFile, ADamagedIndexIsFoundAtOpenAndTheFileKept) {
   {
     auto db = OpenDatabase(file);
     ASSERT_TRUE(db->IsOpen());
-    for (int i = 0; i < 50; ++i) Await(db->Reference("rank").Child("p" + std::to_string(i)).SetValue(
-                                     json{{"rankPoint", 1000 + i}, {"playerName", "n"}}));
+    for (int i = 0; i < 50; ++i)
+      Await(db->Reference("rank")
+                .Child("p" + std::to_string(i))
+                .SetValue(json{{"rankPoint", 1000 + i}, {"playerName", "n"}}));
   }
   {
     // Break the index's page behind SQLite's back: its page-type byte becomes one no page has.
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
     sqlite3_stmt* q = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(raw,
-                                 "SELECT rootpage, (SELECT page_size FROM pragma_page_size()) FROM sqlite_schema "
-                                 "WHERE name = 'node_by_child'",
-                                 -1, &q, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(raw,
+                           "SELECT rootpage, (SELECT page_size FROM pragma_page_size()) FROM sqlite_schema "
+                           "WHERE name = 'node_by_child'",
+                           -1, &q, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
     const long page = sqlite3_column_int64(q, 0), size = sqlite3_column_int64(q, 1);
     sqlite3_finalize(q);

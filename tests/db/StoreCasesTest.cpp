@@ -381,11 +381,21 @@ TEST_P(StoreCases, TextThatIsNotUtf8IsRefusedEverywhere) {
   } cases[] = {
       {"SetValue text", [&] { return Ref("u/name").SetValue(bad); }},
       {"SetValue overlong", [&] { return Ref("u/name").SetValue(overlong); }},
-      {"nested text", [&] { return Ref("u").SetValue(json{{"deck", {{"0", bad}}}}); }},
-      {"key in a value", [&] { return Ref("u").SetValue(json{{bad, 1}}); }},
+      {"nested text",
+       [&] {
+         return Ref("u").SetValue(json{{"deck", {{"0", bad}}}});
+       }},
+      {"key in a value",
+       [&] {
+         return Ref("u").SetValue(json{{bad, 1}});
+       }},
       {"key in a path", [&] { return Ref("u").Child(bad).SetValue(1); }},
-      {"update", [&] { return Ref("u").UpdateChildren({{"/gold", 5}, {"/name", bad}}); }},
-      {"transaction", [&] {
+      {"update",
+       [&] {
+         return Ref("u").UpdateChildren({{"/gold", 5}, {"/name", bad}});
+       }},
+      {"transaction",
+       [&] {
          auto t = Ref("u/name").RunTransaction([bad](json& v) {
            v = bad;
            return TransactionAction::Commit;
@@ -413,10 +423,19 @@ TEST(DbPath, Utf8Check) {
   struct Case {
     std::string text;
     bool valid;
-  } cases[] = {{"", true},           {"plain", true},        {"\xc3\xa9", true},      {"\xed\x9f\xbf", true},
-               {"\xf4\x8f\xbf\xbf", true}, {"\xc3", false},        {"\x80", false},          {"\xc0\x80", false},
-               {"\xe0\x80\x80", false}, {"\xed\xa0\x80", false}, {"\xf4\x90\x80\x80", false},
-               {"\xff", false},      {"a\xe6\x97", false}};
+  } cases[] = {{"", true},
+               {"plain", true},
+               {"\xc3\xa9", true},
+               {"\xed\x9f\xbf", true},
+               {"\xf4\x8f\xbf\xbf", true},
+               {"\xc3", false},
+               {"\x80", false},
+               {"\xc0\x80", false},
+               {"\xe0\x80\x80", false},
+               {"\xed\xa0\x80", false},
+               {"\xf4\x90\x80\x80", false},
+               {"\xff", false},
+               {"a\xe6\x97", false}};
   for (auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << Printable(c.text);
 }
 

@@ -108,7 +108,8 @@ TEST_F(EndGame, RankedSettlesBothSidesAndLogsOnlyForPlayers) {
     EXPECT_EQ(Get("rank/me/rankPoint").get<int>() - before, gm->rankPointChanged);
     EXPECT_EQ(Get("defenseLog/" + c.entry.playerID).is_null(), !c.logWritten) << c.entry.playerID;
   }
-  EXPECT_EQ(Get("rank/rival/rankPoint").get<int>(), 1400 + GameManager::EloChange(meBeforeRival, 1400, false, false))
+  EXPECT_EQ(Get("rank/rival/rankPoint").get<int>(),
+            1400 + GameManager::EloChange(meBeforeRival, 1400, false, false))
       << "the beaten player lost what the rating says at our points after the first win";
   EXPECT_EQ(GameManager::EloChange(1016, 1400, false, false), -28);
   EXPECT_TRUE(Get("rank/BOT").is_null()) << "a bot has no stored points to change";

@@ -175,8 +175,8 @@ TEST_F(Results, ExplorationFirstAndRepeatWins) {
       lastCoins = coins;
     });
     Settle();
-    Won(GameInfo(GameType::Exploration, PlayType::PVP, GameMode::Standard, 20, "Old Quarry", ExploreGroup::Kingdom,
-                 1.1f),
+    Won(GameInfo(GameType::Exploration, PlayType::PVP, GameMode::Standard, 20, "Old Quarry",
+                 ExploreGroup::Kingdom, 1.1f),
         c.newStage, 256);
     listener.Remove();
     const std::vector<std::string> expected =

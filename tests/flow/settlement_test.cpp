@@ -74,9 +74,12 @@ class Settlement : public FlowTest {
   }
 };
 
-GameInfo Ranked() { return GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard); }
+GameInfo Ranked() {
+  return GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard);
+}
 GameInfo Stage(int n) {
-  return GameInfo(GameType::Exploration, PlayType::PVP, GameMode::Standard, n, "S", ExploreGroup::Kingdom, 1.0f);
+  return GameInfo(GameType::Exploration, PlayType::PVP, GameMode::Standard, n, "S", ExploreGroup::Kingdom,
+                  1.0f);
 }
 
 TEST_F(Settlement, AResultInterruptedAfterItsFirstWriteIsWholeAfterTheRestart) {
@@ -101,7 +104,8 @@ TEST_F(Settlement, AResultInterruptedAfterItsFirstWriteIsWholeAfterTheRestart) {
       EXPECT_EQ(after.rank - before.rank, rewards ? 16 : 0) << c.what << ": rank points with the rewards";
     } else {
       EXPECT_EQ(after.stage - before.stage, rewards ? 1 : 0) << c.what;
-      EXPECT_EQ(after.moonstone - before.moonstone, rewards ? 10 : 0) << c.what << ": the stage with its bonus";
+      EXPECT_EQ(after.moonstone - before.moonstone, rewards ? 10 : 0)
+          << c.what << ": the stage with its bonus";
     }
     EXPECT_TRUE(rewards) << c.what << ": the result's one write went through before the crash";
     EXPECT_EQ(db->PlayerInfo.gold, after.gold) << c.what;

@@ -48,12 +48,13 @@ struct State {
   long gold = 0, moonstone = 0, rank = 0, coins = 0, copies = 0, mails = 0, counter = 0;
   bool operator==(const State&) const = default;
   State operator+(const State& d) const {
-    return {gold + d.gold, moonstone + d.moonstone, rank + d.rank, coins + d.coins,
-            copies + d.copies, mails + d.mails, counter + d.counter};
+    return {gold + d.gold,     moonstone + d.moonstone, rank + d.rank,      coins + d.coins,
+            copies + d.copies, mails + d.mails,         counter + d.counter};
   }
   std::string Text() const {
     std::ostringstream o;
-    o << gold << ' ' << moonstone << ' ' << rank << ' ' << coins << ' ' << copies << ' ' << mails << ' ' << counter;
+    o << gold << ' ' << moonstone << ' ' << rank << ' ' << coins << ' ' << copies << ' ' << mails << ' '
+      << counter;
     return o.str();
   }
   static State Parse(std::istream& in) {
@@ -61,7 +62,9 @@ struct State {
     in >> s.gold >> s.moonstone >> s.rank >> s.coins >> s.copies >> s.mails >> s.counter;
     return s;
   }
-  bool Negative() const { return gold < 0 || moonstone < 0 || coins < 0 || copies < 0 || mails < 0 || counter < 0; }
+  bool Negative() const {
+    return gold < 0 || moonstone < 0 || coins < 0 || copies < 0 || mails < 0 || counter < 0;
+  }
 };
 
 // ---- the child: the game's data layer on the store file ---------------------------------------------
@@ -145,7 +148,8 @@ class Child {
   }
   void RankedWin(const State& now) {
     GameManager* gm = GameManager::Instance();
-    const int change = GameManager::EloChange(static_cast<int>(now.rank), static_cast<int>(now.rank), true, true);
+    const int change =
+        GameManager::EloChange(static_cast<int>(now.rank), static_cast<int>(now.rank), true, true);
     State d;
     d.gold = 10;
     d.rank = change;
@@ -162,8 +166,8 @@ class Child {
     const bool told = win->saveProblemText && win->saveProblemText->gameObject()->activeSelf();
     End(!failed, told);
     if (failed && !told)
-      Say(std::string("D done=") + (gm->lastSettlement.done ? "1" : "0") + " shown=" +
-          (win->gameObject()->activeSelf() ? "1" : "0"));
+      Say(std::string("D done=") + (gm->lastSettlement.done ? "1" : "0") +
+          " shown=" + (win->gameObject()->activeSelf() ? "1" : "0"));
     win->gameObject()->SetActive(false);
   }
   void Purchase() {
@@ -290,7 +294,8 @@ void ReadLines(int fd, Report& r, std::string& partial, int ms, const std::funct
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!until()) {
     const int left = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count());
     if (left <= 0) return;
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, left) <= 0) return;
@@ -410,9 +415,9 @@ TEST(Trials, KillsAroundSettlementsPurchasesClaimsAndTheFirstStart) {
       }
       if (!Whole(got, model, last) || got.Negative() || got.counter != got.mails) {
         ++violations;
-        problems.push_back("after kill " + std::to_string(kills) + " during " + (last.ended ? "-" : last.last) +
-                           ": stored " + got.Text() + ", expected " + model.Text() +
-                           (last.ended ? "" : " or " + (model + last.effect).Text()));
+        problems.push_back("after kill " + std::to_string(kills) + " during " +
+                           (last.ended ? "-" : last.last) + ": stored " + got.Text() + ", expected " +
+                           model.Text() + (last.ended ? "" : " or " + (model + last.effect).Text()));
       }
       model = got;
     }
@@ -441,9 +446,9 @@ TEST(Trials, KillsAroundSettlementsPurchasesClaimsAndTheFirstStart) {
     model = replay;
     last = r;
   }
-  std::cout << "kill trial: " << kills << " SIGKILLs (" << firstStartKills << " in the first start: "
-            << firstStartNoMail << " left a record without its welcome mail, " << firstStartBroken
-            << " a mail without its count)\n";
+  std::cout << "kill trial: " << kills << " SIGKILLs (" << firstStartKills
+            << " in the first start: " << firstStartNoMail << " left a record without its welcome mail, "
+            << firstStartBroken << " a mail without its count)\n";
   for (auto& [op, c] : inFlight)
     std::cout << "  killed during " << op << ": " << c.first << " stored whole, " << c.second << " absent\n";
   std::cout << "  violations (half-applied, doubled or negative): " << violations << "\n";
@@ -482,7 +487,9 @@ TEST(Trials, AFullDiskFailsWritesTellsThePlayerAndKeepsTheData) {
   const rlim_t limit = static_cast<rlim_t>(biggest + 256 * 1024);
   ChildRun run = Fork(file, 7, [limit](Child& c) {
     c.Start();
-    struct rlimit lim {limit, limit};
+    struct rlimit lim {
+      limit, limit
+    };
     ::setrlimit(RLIMIT_FSIZE, &lim);
     for (int i = 0; i < 60; ++i) c.Step();
     c.Say("S " + c.Read().Text());
@@ -495,7 +502,8 @@ TEST(Trials, AFullDiskFailsWritesTellsThePlayerAndKeepsTheData) {
   int status = 0;
   ::waitpid(run.pid, &status, 0);
   ::close(run.fd);
-  ASSERT_TRUE(WIFEXITED(status)) << "the game was ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the game was ended by signal "
+                                 << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   int ok = 0, failed = 0, winsFailed = 0, winsTold = 0;
   State expected;
   bool first = true;
@@ -533,7 +541,8 @@ TEST(Trials, AFullDiskFailsWritesTellsThePlayerAndKeepsTheData) {
     if (l.rfind("D ", 0) == 0) std::cout << l << "\n";
   std::cout << "disk-full trial: limit " << limit << " bytes; " << ok << " operations stored, " << failed
             << " refused (" << winsFailed << " battle results, the player told of " << winsTold << ")\n";
-  ASSERT_TRUE(after.start) << "the store could not be reopened: " << (after.lines.empty() ? "" : after.lines.back());
+  ASSERT_TRUE(after.start) << "the store could not be reopened: "
+                           << (after.lines.empty() ? "" : after.lines.back());
   EXPECT_GT(failed, 0) << "the limit was never reached";
   EXPECT_EQ(winsTold, winsFailed);
   EXPECT_EQ(after.start->Text(), expected.Text()) << "only what succeeded is stored";
