@@ -386,6 +386,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
     Text(card, "Your base has fallen.", 32, {0.5f, 0.5f}, {0, 20}, {520, 60}, ink);
     p->goToMenuButton =
         Ref<Button>(ScreenButton(card, "Continue", "ButtonGreen", {0.5f, 0}, {0, 70}, {280, 80}));
+    p->saveProblemText = Ref<Label>(SaveProblemLine(card));
     manager->LosePanel = Ref<ResultLosePanel>(p);
   }
   {  // mine

@@ -2,6 +2,7 @@
 // as won. The store here fails on demand: "crash after the first write" fails every write that follows
 // the first one of the result, as a killed process or a disk that just filled up would.
 #include "FlowTestSupport.h"
+#include "battle/ResultLosePanel.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/ResultWinPanel.h"
 #include "platform/services/Localization.h"
@@ -131,6 +132,21 @@ TEST_F(Settlement, AResultThatCannotBeStoredIsNotShownAsWon) {
   EXPECT_EQ(after.gold, before.gold);
   EXPECT_EQ(after.rank, before.rank);
   EXPECT_EQ(after.coins, before.coins);
+
+  // A loss that cannot be stored says so too, and shows no change.
+  GameObject* l = World::Create("Lose", panels->gameObject());
+  l->SetActive(false);
+  auto* lose = l->AddComponent<ResultLosePanel>();
+  lose->league.rankChangedText = Ref<Label>(World::Create("Change", l)->AddComponent<Label>());
+  lose->saveProblemText = Ref<Label>(World::Create("Problem", l)->AddComponent<Label>());
+  panels->LosePanel = Ref<ResultLosePanel>(lose);
+  DiskFull();
+  EndBattle(Ranked(), false);
+  ASSERT_TRUE(lose->gameObject()->activeSelf());
+  EXPECT_TRUE(lose->saveProblemText->gameObject()->activeSelf());
+  EXPECT_EQ(lose->league.rankChangedText->text, "0 LP");
+  control->Set(nullptr);
+  EXPECT_EQ(Stored().rank, before.rank);
 }
 
 }  // namespace
