@@ -149,5 +149,26 @@ TEST_F(Settlement, AResultThatCannotBeStoredIsNotShownAsWon) {
   EXPECT_EQ(Stored().rank, before.rank);
 }
 
+TEST_F(Settlement, AnAdvertisementExtraIsStoredWholeOrNotAtAll) {
+  // After a new stage the extra is 20 moonstones and a grade on the coin just won.
+  db->enchantCoinsList.coinsList = {EnchantCoin(1, 0)};
+  db->SaveCoins();
+  Settle();
+  gm->currentGameInfo = Stage(3);
+  gm->newStage = true;
+  win->gameInfo = Stage(3);
+  win->bCoinAdded = true;
+  const Snapshot before = Stored();
+  CrashAfterFirstWrite();
+  win->ClaimAdsReward();
+  Settle();
+  Restart();
+  const Snapshot after = Stored();
+  const std::string coins = Get("users/me/coins").get<std::string>();
+  const bool upgraded = coins == "1,1|";
+  EXPECT_EQ(after.moonstone - before.moonstone, upgraded ? 20 : 0) << coins;
+  EXPECT_TRUE(upgraded) << "its one write went through: " << coins;
+}
+
 }  // namespace
 }  // namespace qv::test
