@@ -23,7 +23,8 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_v
   try {
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
                                  /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Not only syntax: a number too large for a double ("6e2525") is an out_of_range error.
     Log::Error(source, ": not valid JSON: ", e.what());
   }
   return std::nullopt;
