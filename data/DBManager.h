@@ -77,6 +77,20 @@ inline constexpr std::string_view kNetworkCheckAddressKey = "networkCheckAddress
 
 enum class NoticeKind : int { NoNetwork = 1, Maintenance = 2, UpdateRequired = 3, Tamper = 4 };
 
+// What start-up learns about the signed-in player's node (CheckUserDB).
+enum class UserRecordState {
+  Missing,    // no node at users/<uid>: a new player
+  Exists,     // a node is there, whatever state its fields are in (LoadUserDB repairs or skips them)
+  ReadFault,  // the read failed: nothing is known; ask again later
+  Refused,    // the identifier cannot name a player record
+};
+// The outcome of writing a new player's first record (CreateNewUserDB).
+enum class NewUserResult {
+  Created,        // the record and its welcome mail were written together
+  AlreadyExists,  // a node was already there; nothing was written
+  Failed,         // the write failed; nothing was written
+};
+
 // What a scene hands the manager before it is activated. Anything left empty takes its default.
 struct DBManagerSetup {
   std::shared_ptr<Database> database;        // default: OpenEmbeddedDatabase()
@@ -140,15 +154,19 @@ class DBManager : public SingleInstance<DBManager> {
   }
 
   // ---- player record ---------------------------------------------------------------------------------
-  void CreateNewUserDB(const std::string& userName);
+  // Writes the first record of the signed-in player named `userName` together with the welcome mail, as
+  // one write that happens only while users/<uid> does not exist: an existing player is never replaced.
+  Async<NewUserResult> CreateNewUserDB(const std::string& userName);
   void InitializeLocalInfo();
   std::string GetUserCollectionsInfo() const;
-  void SaveInitUserDB();
+  Async<NewUserResult> SaveInitUserDB();
   // Completes when the record (and the live rank points) have been taken into memory; faulted when the
   // read failed or no record exists.
   Async<Unit> LoadUserDB(const std::string& uid);
-  // True when users/<uid> exists and names that same identifier.
-  Async<bool> CheckUserDB(const std::string& uid);
+  // Whether users/<uid> exists. A node counts as the player's whatever its fields hold (a missing or
+  // different userID, unreadable values): only an absent node is a new player, and a failed read is
+  // reported as such, never as an absent player.
+  Async<UserRecordState> CheckUserDB(const std::string& uid);
   void HandlePlayerInfoChanged(const ValueEvent& e);
   Async<Unit> SaveUserDeck(int slot);
   void SaveALLDecks();

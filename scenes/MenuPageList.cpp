@@ -2,9 +2,14 @@
 // scene before it builds its toggles. A folder that adds pages adds its line here.
 #include "menus/MenuPages.h"
 
+#include "menus/ExplorePage.h"
+#include "menus/pvp/PvpPages.h"
+
 namespace qv {
 
 void RegisterAllMenuPages() {
+  RegisterExplorePage();
+  RegisterPvpPages();
 }
 
 }  // namespace qv
