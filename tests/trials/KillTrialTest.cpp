@@ -379,9 +379,8 @@ TEST(Trials, KillsAroundSettlementsPurchasesClaimsAndTheFirstStart) {
     // A record holds its welcome mail and a counter that counts it.
     const State& s = *r.start;
     if (s.mails == 0 && s.counter <= 0) {
-      // The record and its welcome mail are written by the start-up path as two writes today; counted
-      // and shown, not failed, until that path writes them as one.
       ++firstStartNoMail;
+      problems.push_back("first start " + std::to_string(i) + ": a record without its welcome mail");
     } else if (s.mails != 1 || s.counter != 1 || s.Negative()) {
       ++firstStartBroken;
       problems.push_back("first start " + std::to_string(i) + ": " + s.Text());
@@ -456,6 +455,7 @@ TEST(Trials, KillsAroundSettlementsPurchasesClaimsAndTheFirstStart) {
   EXPECT_GE(kills, 100);
   EXPECT_EQ(violations, 0);
   EXPECT_EQ(firstStartBroken, 0);
+  EXPECT_EQ(firstStartNoMail, 0);
 }
 
 TEST(Trials, AFullDiskFailsWritesTellsThePlayerAndKeepsTheData) {
