@@ -75,7 +75,9 @@ inline constexpr int kRecentOpponents = 4;
 inline constexpr std::string_view kBotNamesFile = "botnames.txt";
 inline constexpr std::string_view kNetworkCheckAddressKey = "networkCheckAddress";
 
-enum class NoticeKind : int { NoNetwork = 1, Maintenance = 2, UpdateRequired = 3, Tamper = 4 };
+// StoreUnusable: the embedded store file could not be opened (damaged, or held by another copy of the
+// game); it is kept unchanged and the player is told so rather than that the network is missing.
+enum class NoticeKind : int { NoNetwork = 1, Maintenance = 2, UpdateRequired = 3, Tamper = 4, StoreUnusable = 5 };
 
 // What start-up learns about the signed-in player's node (CheckUserDB).
 enum class UserRecordState {

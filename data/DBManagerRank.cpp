@@ -482,6 +482,11 @@ bool DBManager::CheckServerStatus() {
 }
 
 void DBManager::CheckNetwork() {
+  if (bEmbeddedStore && database && !database->IsOpen()) {
+    Log::Error("CheckNetwork: the saved game cannot be used: ", database->OpenError());
+    CreateNotice(static_cast<int>(NoticeKind::StoreUnusable));
+    return;
+  }
   if (!bEmbeddedStore && WebRequest) {
     const std::string address = DeviceSettings::GetString(std::string(kNetworkCheckAddressKey), "");
     if (!address.empty()) {
