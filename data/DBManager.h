@@ -45,6 +45,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/CollectionPlan.h"
 #include "data/EnchantCoin.h"
 #include "data/GoodsData.h"
 #include "data/ListFormats.h"
@@ -248,6 +249,36 @@ class DBManager : public SingleInstance<DBManager> {
   // otherwise the heroes drawn for the recruitment screen (empty when the article draws none).
   std::optional<std::deque<int>> BuyGoods(const GoodsData& goods);
 
+  // ---- collection operations stored as one update (DBManagerCollection.cpp) ----------------------------
+  // Each pays and grants through one multi-path write and changes memory only when that write succeeded:
+  // a refused payment completes at once with NotEnough; a failed write with WriteFailed (logged, and
+  // OnCollectionWriteFailed raised) and nothing is taken or granted. One operation runs at a time; a
+  // second one started before the first completed is Refused, so a double press never pays twice.
+  enum class CollectionStatus { Done, NotEnough, Refused, WriteFailed };
+  struct CollectionOutcome {
+    CollectionStatus status = CollectionStatus::Refused;
+    std::deque<int> heroes;  // drawn or rolled heroes, in order
+    bool Done() const { return status == CollectionStatus::Done; }
+  };
+  static inline Event<> OnCollectionWriteFailed;
+  bool CollectionWritePending() const { return collectionWritePending_; }
+  CollectionPlan PlanCollection() const;
+  Async<CollectionOutcome> CommitCollection(CollectionPlan plan, std::deque<int> heroes,
+                                            const std::string& operation);
+  // A shop article at its charged price. `offerState` (a special-offer slot's state with its bought flag
+  // set) is stored in the same write.
+  Async<CollectionOutcome> CommitPurchase(const GoodsData& goods,
+                                          std::optional<SpecialPackageInfo> offerState = std::nullopt);
+  // The whole pack drawn again for `price` in the article's currency.
+  Async<CollectionOutcome> CommitRedraw(const GoodsData& goods, int price);
+  Async<CollectionOutcome> CommitUpgrade(int idx, int lv);
+  Async<CollectionOutcome> CommitCompose(int idx, int moonstonePrice);
+  Async<CollectionOutcome> CommitDecompose(int idx, int moonstones);
+  // Needs at least four coins.
+  Async<CollectionOutcome> CommitDiceRoll();
+  // Grants the offered league reward (when `grant`) and stores the next one, in one write.
+  Async<CollectionOutcome> CommitLeagueReward(bool grant);
+
   // ---- mail ----------------------------------------------------------------------------------------------
   Async<Unit> SaveMails(MailType mType, const std::string& letterTitle, const std::string& letterContent,
                         int nMS);
@@ -301,6 +332,7 @@ class DBManager : public SingleInstance<DBManager> {
   };
   WriteBatch batch_;
   PendingRankChange pendingRank_;
+  bool collectionWritePending_ = false;  // a CommitCollection write is on its way
   friend struct DBManagerTestAccess;
 };
 

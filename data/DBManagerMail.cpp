@@ -142,6 +142,8 @@ Async<bool> DBManager::ClaimMail(const std::string& pushKey) {
              if (auto ms = LeafInt(r.Result().snapshot.Child("moonstone").Value()))
                PlayerInfo.moonstone = *ms;
              ForgetMail(pushKey);
+             // The record's listener spoke before memory held the credit; the wallet displays read again.
+             OnPlayerLoaded.Invoke();
            }
            done.SetResult(r.Result().committed);
          });

@@ -71,6 +71,7 @@ Async<SettlementResult> DBManager::SettleBattle(const BattleSettlement& s) {
     PlayerInfo.coins = coinsText;
     enchantCoinsList.coinsList = coins.coins;
     if (s.stage) PlayerInfo.stage = *s.stage;
+    OnPlayerLoaded.Invoke();  // the record's listener spoke before memory held the result
     SettlementResult result{coins.added, 0, false};
     if (!s.ranked) {
       done.SetResult(result);

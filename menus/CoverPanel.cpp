@@ -4,6 +4,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/engine/World.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/UiFactory.h"
 
 namespace qv {
@@ -24,6 +25,16 @@ class CoverPanelKeys : public Component {
 };
 
 }  // namespace
+
+GameObject* MakeScreenHost(GameObject* parent, const std::string& name) {
+  GameObject* host = World::Create(name, parent);
+  host->SetActive(false);
+  RectOf(host)->Stretch();
+  Image* dim = ui::CreateImage(host, "White", Color{0.03f, 0.04f, 0.08f, 0.93f}, "Blocker");
+  RectOf(dim->gameObject())->Stretch();
+  dim->raycastTarget = true;
+  return host;
+}
 
 GameObject* MakeCoverPanel(GameObject* near, const std::string& name) {
   Canvas* canvas = Canvas::RootOf(near);
@@ -50,10 +61,10 @@ void HideCoverPanel(GameObject* panel) {
   if (panel) panel->SetActive(false);
 }
 
-Button* AddCloseButton(GameObject* panel, const std::string& text) {
-  Button* b = ui::CreateButton(panel, text, "ButtonGrey", "CloseButton");
-  RectOf(b->gameObject())->Place({1, 1}, {-24, -24}, {170, 70});
-  RectOf(b->gameObject())->pivot = {1, 1};
+Button* AddBackButton(GameObject* panel) {
+  Button* b = ui::CreateButton(panel, Localization::Instance().Text("MenuButtons", "BACK"), "ButtonGrey",
+                               "BackButton");
+  RectOf(b->gameObject())->Place({0, 1}, {20, -20}, {200, 80});
   Ref<GameObject> target(panel);
   b->onClick.Add(panel, [target] { HideCoverPanel(target.get()); });
   return b;

@@ -1,12 +1,16 @@
 #pragma once
-// Screens that cover the whole menu (the opponent search, the ranking, the inbox, a stage's details) as
-// panels built once under the menu's canvas and shown on demand.
+// Screens that cover the whole menu.
 //
-// INTEGRATION NOTE: a stand-in until menus/MenuOverlay.h is on this branch. Once it is, the screens
-// should open through OpenMenuOverlay instead (same idea: full screen, traps every pointer over the menu,
-// Escape and a back control close it); the builders below take a root and so move over unchanged.
+//   MakeScreenHost(parent, name)   an inactive full-size object with a dimmed backdrop that takes every
+//                                  pointer: a covering screen's root. The search, ranking and inbox
+//                                  screens build into one inside an overlay (OpenMenuOverlay) and are
+//                                  activated once complete, so their components start with every field set.
+//   MakeCoverPanel(near, name)     a screen host kept for the whole scene under the canvas of `near`, with
+//                                  its own draw order above the page. For the stage and mine panels: the
+//                                  map's stage buttons and the mine button hold them and show them
+//                                  themselves, which a per-opening overlay cannot offer.
 //
-//   GameObject* panel = MakeCoverPanel(pageRoot, "SearchPanel");   // inactive, under the root canvas
+//   GameObject* panel = MakeCoverPanel(pageRoot, "ExplorePanel");   // inactive, under the root canvas
 //   ... build the screen's widgets under panel ...
 //   ShowCoverPanel(panel);   HideCoverPanel(panel);
 //
@@ -23,10 +27,11 @@ class Button;
 
 inline constexpr int kCoverPanelSortingOrder = 500;
 
+GameObject* MakeScreenHost(GameObject* parent, const std::string& name);
 GameObject* MakeCoverPanel(GameObject* near, const std::string& name);
 void ShowCoverPanel(GameObject* panel);
 void HideCoverPanel(GameObject* panel);
-// A close control at the panel's top right, bound to HideCoverPanel.
-Button* AddCloseButton(GameObject* panel, const std::string& text);
+// The back control at the panel's top left (as the menu overlays have it), bound to HideCoverPanel.
+Button* AddBackButton(GameObject* panel);
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "battle/StageController.h"
 #include "data/DBManager.h"
 #include "menus/CoverPanel.h"
+#include "menus/EnchantCoinButton.h"
 #include "menus/MenuPages.h"
 #include "menus/pvp/BattleStart.h"
 #include "menus/pvp/PvpPages.h"
@@ -62,17 +63,21 @@ ExploreButton* StageButton(ExploreButton* b, const std::string& label, Vector2 a
   RectOf(go)->anchorMin = RectOf(go)->anchorMax = {0, 0};
   RectOf(go)->pivot = {0.5f, 0.5f};
   RectOf(go)->anchoredPosition = at;
-  RectOf(go)->sizeDelta = {200, 104};
+  RectOf(go)->sizeDelta = {200, 124};
   Image* back = ui::CreateImage(go, "Circle", Color::FromRGBA8(40, 60, 100, 230), "Back");
-  pvp::At(back->gameObject(), {0.5f, 0.5f}, {0, 4}, {84, 84});
+  pvp::At(back->gameObject(), {0.5f, 0.5f}, {0, 16}, {84, 84});
+  // The whole stage area takes the press, the name under the flag too.
+  auto* area = go->AddComponent<Image>("White");
+  area->color = Color::Clear();
   auto* button = go->AddComponent<Button>();
   button->targetGraphic = back;
   b->button = Ref<Button>(button);
   Image* flag = ui::CreateImage(go, "normalFlag", Color::White(), "Flag");
-  pvp::At(flag->gameObject(), {0.5f, 0.5f}, {0, 8}, {64, 64});
+  pvp::At(flag->gameObject(), {0.5f, 0.5f}, {0, 24}, {64, 64});
   flag->raycastTarget = false;
   b->FlagOBJ = Ref<Image>(flag);
-  Label* number = pvp::Text(go, label, 24, {0.5f, 0}, {0, 0}, {200, 30}, Color::White());
+  Label* number =
+      pvp::Text(go, label, 24, {0.5f, 0}, {0, 16}, {200, 30}, Color::White());  // inside the button
   number->shadow = true;
   return b;
 }
@@ -91,7 +96,35 @@ void ExploreMap::CenterOnCurrent() {
   if (!c || !sc) return;
   const int s = std::clamp(sc->stage, 1, sc->stageLimit + 1);
   const float fromBottom = s > sc->stageLimit ? MapHeight() - kSummitHeight * 0.5f : StagePlace(s).y;
-  c->anchoredPosition.y = ScrollFor(MapHeight() - fromBottom, MapHeight(), viewHeight);
+  float h = viewHeight;
+  if (RectTransform* v = view.get())
+    if (const float measured = v->CanvasRect().h; measured > 0) h = measured;  // tall screens see more map
+  c->anchoredPosition.y = ScrollFor(MapHeight() - fromBottom, MapHeight(), h);
+}
+
+int ExploreMap::MapProgress(int recordStage) {
+  return std::max(recordStage, 1);
+}
+
+void ExploreMap::Refresh() {
+  StageController* sc = controller.get();
+  const auto* db = DBManager::Instance();
+  if (!sc) return;
+  sc->progressOverride = MapProgress(db ? db->PlayerInfo.stage : 0);
+  sc->Refresh();
+  pending_ = true;
+}
+
+void ExploreMap::OnEnable() {
+  Refresh();
+  Ref<ExploreMap> self(this);
+  DBManager::OnPlayerLoaded.Add(this, [self] {
+    if (self) self->Refresh();
+  });
+}
+
+void ExploreMap::OnDisable() {
+  DBManager::OnPlayerLoaded.Remove(this);
 }
 
 void ExploreMap::LateUpdate() {
@@ -110,6 +143,24 @@ void StageModeBanner::OnEnable() {
   const std::string key(EnumName(mode));
   if (auto* l = modeName.get()) l->text = pvp::Tr(kExploreTable, key);
   if (auto* l = modeDesc.get()) l->text = pvp::Tr(kExploreTable, key + "Desc");
+}
+
+void FirstClearMarker::OnEnable() {
+  const ExplorePanel* p = panel.get();
+  const auto* db = DBManager::Instance();
+  if (!p || !db) return;
+  const int stage = p->gameInfo.stage;
+  const bool first = stage <= kLastRegularStage && stage == ExploreMap::MapProgress(db->PlayerInfo.stage);
+  if (auto* m = p->RewardMsOBJ.get()) m->SetActive(first);
+}
+
+void StageRewardCoin::OnEnable() {
+  const ExplorePanel* p = panel.get();
+  const auto* gm = GameManager::Instance();
+  if (!p || !gm) return;
+  const EnchantCoin c = gm->GetRewardCoinInfo(p->gameInfo, false);
+  if (auto* b = coin.get()) b->UpdateCoinButton(c);
+  if (auto* l = info.get()) l->text = EnchantCoinButton::CoinInfoText(c);
 }
 
 // ---- mine cooldown -------------------------------------------------------------------------------------
@@ -179,11 +230,20 @@ ExplorePanel* BuildStagePanel(GameObject* near) {
                                            TextAnchor::MiddleLeft, "Gold"));
   GameObject* coin = World::Create("RewardCoin", c);
   pvp::At(coin, {0.5f, 1}, {90, -620}, {360, 50});
-  Image* coinIcon = ui::CreateImage(coin, "Coin-0", Color::White(), "CoinIcon");
-  pvp::At(coinIcon->gameObject(), {0, 0.5f}, {24, 0}, {44, 44});
-  p->rewardCoinButton = Ref<Label>(pvp::Text(coin, "", 24, {0, 0.5f}, {200, 0}, {300, 44}, Color::White(),
-                                             TextAnchor::MiddleLeft, "Coin"));
+  // The coin display of the menus; the panel's own one-line coin text stays hidden under it.
+  EnchantCoinButton* coinButton = CreateEnchantCoinButton(coin, EnchantCoin{}, 50, "RewardCoinButton");
+  pvp::At(coinButton->gameObject(), {0, 0.5f}, {26, 0}, {50, 50});
+  Label* coinLine = pvp::Text(coin, "", 24, {0, 0.5f}, {200, 0}, {300, 44}, Color::White(),
+                              TextAnchor::MiddleLeft, "CoinInfo");
+  Label* hiddenCoin =
+      pvp::Text(coin, "", 1, {0, 0.5f}, {0, 0}, {1, 1}, Color::Clear(), TextAnchor::MiddleLeft, "Coin");
+  hiddenCoin->gameObject()->SetActive(false);
+  p->rewardCoinButton = Ref<Label>(hiddenCoin);
   p->RewardCoinOBJ = Ref<GameObject>(coin);
+  auto* rc = panel->AddComponent<StageRewardCoin>();
+  rc->panel = Ref<ExplorePanel>(p);
+  rc->coin = Ref<EnchantCoinButton>(coinButton);
+  rc->info = Ref<Label>(coinLine);
   GameObject* ms = World::Create("RewardMs", c);
   pvp::At(ms, {0.5f, 1}, {0, -680}, {600, 50});
   Image* msIcon = ui::CreateImage(ms, "MoonstoneIcon", Color::White(), "MsIcon");
@@ -195,12 +255,13 @@ ExplorePanel* BuildStagePanel(GameObject* near) {
   ms->SetActive(false);
   p->StartButton = Ref<Button>(
       pvp::ButtonKey(c, kExploreTable, "Start", "ButtonGreen", {0.5f, 0}, {0, 80}, {320, 96}, "StartButton"));
+  panel->AddComponent<FirstClearMarker>()->panel = Ref<ExplorePanel>(p);
   auto* modes = panel->AddComponent<StageModeBanner>();
   modes->panel = Ref<ExplorePanel>(p);
   modes->banner = Ref<GameObject>(banner);
   modes->modeName = Ref<Label>(modeName);
   modes->modeDesc = Ref<Label>(modeDesc);
-  AddCloseButton(panel, pvp::Tr(pvp::kTable, "Close"));
+  AddBackButton(panel);
   return p;
 }
 
@@ -221,7 +282,7 @@ MinePanel* BuildMinePanel(GameObject* near) {
   cool->text = Ref<Label>(cd);
   m->StartButton = Ref<Button>(
       pvp::ButtonKey(c, kExploreTable, "Start", "ButtonGreen", {0.5f, 0}, {0, 80}, {320, 96}, "MineStart"));
-  AddCloseButton(panel, pvp::Tr(pvp::kTable, "Close"));
+  AddBackButton(panel);
   return m;
 }
 
@@ -257,6 +318,7 @@ void BuildExplorePage(GameObject& root) {
   auto* em = mapObj->AddComponent<ExploreMap>();
   em->controller = Ref<StageController>(sc);
   em->content = Ref<RectTransform>(ct);
+  em->view = Ref<RectTransform>(RectOf(view));
   em->viewHeight = 980 - 250;
 
   // The path between the stages, then the stages.
@@ -337,6 +399,7 @@ void BuildExplorePage(GameObject& root) {
 }
 
 void RegisterExplorePage() {
+  if (MenuPageRegistered("explore")) return;  // a test's or tool's page stays
   RegisterMenuPage({"explore", kExplorePageOrder, "EXPLORE", "focusedFlag",
                     [](GameObject& page) { BuildExplorePage(page); }});
 }

@@ -13,23 +13,32 @@
 
 namespace qv {
 
+class EnchantCoinButton;
 class ExplorePanel;
 class Label;
 class RectTransform;
 class StageController;
 
+// The map follows the player record: it opens again whenever the record is (re)loaded. A fresh record's
+// progress is 0, which would open no stage at all; the first stage is always open (progress at least 1),
+// as the first battles need it.
 class ExploreMap : public Component {
  public:
   QV_CLONEABLE(ExploreMap)
   Ref<StageController> controller;
   Ref<RectTransform> content;
-  float viewHeight = 700;
+  Ref<RectTransform> view;  // the scroll view's viewport: its height is measured when scrolling
+  float viewHeight = 700;   // used while the view has no size yet
 
+  // The progress the map opens: the record's, at least 1.
+  static int MapProgress(int recordStage);
   // The scroll position that puts content-local height `yFromTop` in the middle of the view.
   static float ScrollFor(float yFromTop, float contentHeight, float viewHeight);
+  void Refresh();
   void CenterOnCurrent();
   void LateUpdate() override;
-  void OnEnable() override { pending_ = true; }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   bool pending_ = true;
@@ -42,6 +51,26 @@ class StageModeBanner : public Component {
   Ref<GameObject> banner;
   Ref<Label> modeName, modeDesc;
 
+  void OnEnable() override;
+};
+
+// On the stage panel: the first-clear moonstone marker follows the map's progress, so that a fresh
+// record (progress 0) sees it on stage 1, whose first win advances the progress and pays.
+class FirstClearMarker : public Component {
+ public:
+  QV_CLONEABLE(FirstClearMarker)
+  Ref<ExplorePanel> panel;
+  void OnEnable() override;
+};
+
+// On the stage panel: the enchant coin the stage pays, as the menus' coin display with what it adds to
+// the dice roll, in the player's language.
+class StageRewardCoin : public Component {
+ public:
+  QV_CLONEABLE(StageRewardCoin)
+  Ref<ExplorePanel> panel;
+  Ref<EnchantCoinButton> coin;
+  Ref<Label> info;
   void OnEnable() override;
 };
 

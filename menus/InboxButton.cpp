@@ -3,6 +3,8 @@
 #include "data/DBManager.h"
 #include "menus/CoverPanel.h"
 #include "menus/MailButton.h"
+#include "menus/MenuFrame.h"
+#include "menus/MenuOverlay.h"
 #include "menus/pvp/PvpText.h"
 #include "menus/pvp/PvpWidgets.h"
 #include "platform/ui/Layout.h"
@@ -11,6 +13,21 @@
 namespace qv {
 
 using pvp::kMailTable;
+
+namespace {
+// DBManager::LoadMails rebuilds one shared list, so two loads at once (the marker's and the screen's)
+// would both fill it; a load asked for while one runs joins it.
+Async<Unit> LoadMailsOnce() {
+  static Async<Unit> running = Async<Unit>::FromResult({});
+  static Ref<DBManager> owner;  // a manager gone mid-load never completes its load: start afresh
+  auto* db = DBManager::Instance();
+  if (!db) return Async<Unit>::FromResult({});
+  if (!running.IsCompleted() && owner.get() == db) return running;
+  owner = Ref<DBManager>(db);
+  running = db->LoadMails();
+  return running;
+}
+}  // namespace
 
 // ---- marker
 // ------------------------------------------------------------------------------------------------
@@ -21,14 +38,26 @@ void InboxMarker::Show(int count) {
     c->text = count >= kMailsShown ? std::to_string(kMailsShown) + "+" : std::to_string(count);
 }
 
+void InboxMarker::Reload() {
+  if (!load_.IsRunning()) load_ = StartTask(Load());
+}
+
 void InboxMarker::OnEnable() {
-  StartTask(Load());
+  Reload();
+  Ref<InboxMarker> self(this);
+  DBManager::OnPlayerLoaded.Add(this, [self] {
+    if (self) self->Reload();
+  });
+}
+
+void InboxMarker::OnDisable() {
+  DBManager::OnPlayerLoaded.Remove(this);
 }
 
 Task InboxMarker::Load() {
   auto* db = DBManager::Instance();
-  if (!db) co_return;
-  co_await WaitFor(db->LoadMails());
+  if (!db || db->PlayerInfo.userID.empty()) co_return;  // the record's load brings us back
+  co_await WaitFor(LoadMailsOnce());
   if (auto* d = DBManager::Instance()) Show(static_cast<int>(d->mailEntries.size()));
 }
 
@@ -64,7 +93,7 @@ Task InboxButton::Open() {
   if (auto* e = emptyText.get()) e->text = pvp::Tr(kMailTable, "Loading");
   auto* db = DBManager::Instance();
   if (!db) co_return;
-  co_await WaitFor(db->LoadMails());
+  co_await WaitFor(LoadMailsOnce());
   UpdateInbox();
 }
 
@@ -172,11 +201,11 @@ MailButton* BuildMailEntry(GameObject* parent) {
   return m;
 }
 
-InboxButton* BuildInboxPanel(GameObject* near) {
-  GameObject* panel = MakeCoverPanel(near, "InboxPanel");
+InboxButton* BuildInboxPanel(GameObject* parent) {
+  GameObject* panel = MakeScreenHost(parent, "InboxPanel");
   auto* inbox = panel->AddComponent<InboxButton>();
-  pvp::TextKey(panel, kMailTable, "Inbox", 46, {0.5f, 1}, {0, -70}, {500, 70}, Color::FromRGBA8(255, 214, 90),
-               "Title")
+  pvp::TextKey(panel, kMailTable, "Inbox", 46, {0.5f, 1}, {70, -60}, {380, 70},
+               Color::FromRGBA8(255, 214, 90), "Title")
       ->bold = true;
   inbox->countText = Ref<Label>(pvp::Text(panel, "", 24, {0, 1}, {150, -140}, {260, 40},
                                           Color::FromRGBA8(210, 220, 255), TextAnchor::MiddleLeft, "Count"));
@@ -206,32 +235,46 @@ InboxButton* BuildInboxPanel(GameObject* near) {
       Ref<Label>(pvp::Text(panel, "", 32, {0.5f, 0}, {0, 100}, {620, 60}, Color::FromRGBA8(190, 160, 255),
                            TextAnchor::MiddleCenter, "Payout"));
   inbox->payoutText->gameObject()->SetActive(false);
-  AddCloseButton(panel, pvp::Tr(pvp::kTable, "Close"));
   return inbox;
 }
 
-GameObject* BuildInboxButton(GameObject* parent) {
-  Button* b = ui::CreateButton(parent, "", "ButtonBlue", "InboxButton");
-  RectOf(b->gameObject())->SetSize({96, 80});
-  Image* env = ui::CreateImage(b->gameObject(), "Panel", Color::FromRGBA8(240, 240, 255), "Envelope");
-  pvp::At(env->gameObject(), {0.5f, 0.5f}, {0, 0}, {56, 40});
-  env->raycastTarget = false;
-  GameObject* alarm =
-      ui::CreateImage(b->gameObject(), "Circle", Color::FromRGBA8(230, 60, 60), "Alarm")->gameObject();
-  pvp::At(alarm, {1, 1}, {-8, -8}, {36, 36});
+void AttachInbox(GameObject& mailButton) {
+  GameObject* b = &mailButton;
+  GameObject* alarm = ui::CreateImage(b, "Circle", Color::FromRGBA8(230, 60, 60), "Alarm")->gameObject();
+  RectOf(alarm)->Place({1, 1}, {-4, -4}, {34, 34});
+  RectOf(alarm)->pivot = {1, 1};
   alarm->GetComponent<Image>()->raycastTarget = false;
   Label* count = ui::CreateLabel(alarm, "", 20, Color::White(), TextAnchor::MiddleCenter, "AlarmCount");
   count->bold = true;
   RectOf(count->gameObject())->Stretch();
   alarm->SetActive(false);
-  auto* marker = b->gameObject()->AddComponent<InboxMarker>();
+  auto* marker = b->AddComponent<InboxMarker>();
   marker->Alarm = Ref<GameObject>(alarm);
   marker->countText = Ref<Label>(count);
-  InboxButton* inbox = BuildInboxPanel(parent);
-  inbox->marker = Ref<InboxMarker>(marker);
-  inbox->Alarm = Ref<GameObject>(alarm);
-  Ref<GameObject> panel(inbox->gameObject());
-  b->onClick.Add(b, [panel] { ShowCoverPanel(panel.get()); });
+  Ref<InboxMarker> markerRef(marker);
+  if (auto* button = b->GetComponent<Button>())
+    button->onClick.Add(b, [markerRef] { OpenInboxScreen(markerRef.get()); });
+}
+
+GameObject* OpenInboxScreen(InboxMarker* marker) {
+  Ref<InboxMarker> m(marker);
+  return OpenMenuOverlay("Inbox", [m](GameObject& root) {
+    InboxButton* inbox = BuildInboxPanel(&root);
+    inbox->marker = m;
+    if (m) inbox->Alarm = m->Alarm;
+    AddOverlayBackButton(root);
+    inbox->gameObject()->SetActive(true);
+  });
+}
+
+void RegisterInboxScreen() {
+  SetMenuInboxAttach([](GameObject& mailButton) { AttachInbox(mailButton); });
+}
+
+GameObject* BuildInboxButton(GameObject* parent) {
+  Button* b = ui::CreateButton(parent, "", "ButtonBlue", "MailButton");
+  RectOf(b->gameObject())->SetSize({96, 80});
+  AttachInbox(*b->gameObject());
   return b->gameObject();
 }
 

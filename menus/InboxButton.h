@@ -6,11 +6,14 @@
 //                 one MailButton per loaded mail (oldest of the ten first), the count, the Alarm marker
 //                 (exactly when mails are loaded). AcceptAll() claims the first listed mail (one per press).
 //                 A claim shows its payout ("+500"); a refused one shows why it did nothing.
-//   InboxMarker   on the menu's inbox button: loads the mails when shown and lights its marker with the
-//                 count while any wait; the inbox screen refreshes it after every claim.
+//   InboxMarker   on the menu's inbox button: loads the mails when shown and whenever the player record
+//                 is loaded, and lights its marker with the count while any wait; the inbox screen
+//                 refreshes it after every claim.
 //
-//   BuildInboxButton(parent)  the menu's inbox button with its marker; it opens the inbox screen, built
-//                             hidden over the menu (the shell places the button in the player panel).
+//   RegisterInboxScreen()     hooks the inbox onto the menu frame's mail button (SetMenuInboxAttach):
+//                             AttachInbox adds the marker and opens the inbox as a menu overlay
+//   BuildInboxPanel(parent)   the inbox screen, built hidden under `parent`
+//   BuildInboxButton(parent)  a mail button of its own with the inbox attached (tests, tools)
 #include <functional>
 #include <vector>
 
@@ -31,9 +34,12 @@ class InboxMarker : public Component {
   // Shows the marker for `count` waiting mails (hidden for none).
   void Show(int count);
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  void Reload();
   Task Load();
+  TaskHandle load_;
 };
 
 class InboxButton : public Component {
@@ -62,8 +68,11 @@ class InboxButton : public Component {
   void Relayout();
 };
 
+void RegisterInboxScreen();
+void AttachInbox(GameObject& mailButton);
+GameObject* OpenInboxScreen(InboxMarker* marker);
 GameObject* BuildInboxButton(GameObject* parent);
-InboxButton* BuildInboxPanel(GameObject* near);
+InboxButton* BuildInboxPanel(GameObject* parent);
 MailButton* BuildMailEntry(GameObject* parent);
 
 }  // namespace qv

@@ -84,23 +84,23 @@ Label* Line(GameObject* parent, const std::string& text, float size, Vector2 anc
 
 GameObject* BuildMatchInfo(GameObject* hud) {
   GameObject* root = World::Create("MatchInfo", hud);
-  pvp::At(root, {0.5f, 1}, {0, -90}, {700, 56});
+  pvp::At(root, {0.5f, 0}, {0, 778}, {700, 36});  // in the gap under the opponent's board
   root->SetActive(false);
   auto* back = ui::CreateImage(root, "White", Color{0, 0, 0, 0.3f}, "Back");
   RectOf(back->gameObject())->Stretch();
   auto* m = root->AddComponent<MatchInfo>();
   m->playerRankIcon = Ref<Image>(ui::CreateImage(root, "Beginner", Color::White(), "PlayerRank"));
-  pvp::At(m->playerRankIcon->gameObject(), {0, 0.5f}, {8, 0}, {44, 44});
+  pvp::At(m->playerRankIcon->gameObject(), {0, 0.5f}, {8, 0}, {36, 36});
   RectOf(m->playerRankIcon->gameObject())->pivot = {0, 0.5f};
   m->playerName =
-      Ref<Label>(Line(root, "", 24, {0, 0.5f}, {60, 0}, {270, 44}, Color::White(), TextAnchor::MiddleLeft));
+      Ref<Label>(Line(root, "", 22, {0, 0.5f}, {52, 0}, {270, 40}, Color::White(), TextAnchor::MiddleLeft));
   RectOf(m->playerName->gameObject())->pivot = {0, 0.5f};
-  Line(root, pvp::Tr(pvp::kTable, "Vs"), 26, {0.5f, 0.5f}, {0, 0}, {60, 44}, Color::FromRGBA8(255, 214, 90));
+  Line(root, pvp::Tr(pvp::kTable, "Vs"), 24, {0.5f, 0.5f}, {0, 0}, {60, 40}, Color::FromRGBA8(255, 214, 90));
   m->opRankIcon = Ref<Image>(ui::CreateImage(root, "Beginner", Color::White(), "OpRank"));
-  pvp::At(m->opRankIcon->gameObject(), {1, 0.5f}, {-8, 0}, {44, 44});
+  pvp::At(m->opRankIcon->gameObject(), {1, 0.5f}, {-8, 0}, {36, 36});
   RectOf(m->opRankIcon->gameObject())->pivot = {1, 0.5f};
   m->opName =
-      Ref<Label>(Line(root, "", 24, {1, 0.5f}, {-60, 0}, {270, 44}, Color::White(), TextAnchor::MiddleRight));
+      Ref<Label>(Line(root, "", 22, {1, 0.5f}, {-52, 0}, {270, 40}, Color::White(), TextAnchor::MiddleRight));
   RectOf(m->opName->gameObject())->pivot = {1, 0.5f};
   root->SetActive(true);
   return root;

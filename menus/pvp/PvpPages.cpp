@@ -2,6 +2,7 @@
 
 #include "data/DBManager.h"
 #include "menus/CoverPanel.h"
+#include "menus/MenuOverlay.h"
 #include "menus/MenuPages.h"
 #include "menus/pvp/DeckIconRow.h"
 #include "menus/pvp/DefenseLogPanel.h"
@@ -63,8 +64,8 @@ MatchButton* BuildMatchCard(GameObject* parent) {
   return m;
 }
 
-SearchPanel* BuildSearchPanel(GameObject* near) {
-  GameObject* panel = MakeCoverPanel(near, "SearchPanel");
+SearchPanel* BuildSearchPanel(GameObject* parent) {
+  GameObject* panel = MakeScreenHost(parent, "SearchPanel");
   auto* s = panel->AddComponent<SearchPanel>();
   TextKey(panel, kTable, "SearchTitle", 44, {0.5f, 1}, {0, -140}, {600, 70}, kGold, "Title")->bold = true;
   GameObject* entries = World::Create("Entries", panel);
@@ -73,17 +74,16 @@ SearchPanel* BuildSearchPanel(GameObject* near) {
   s->LoadingUI = Ref<GameObject>(Waiting(panel, {0, 0}));
   s->storeNote = Ref<Label>(
       Text(panel, "", 22, {0.5f, 0}, {0, 120}, {640, 70}, kInk, TextAnchor::MiddleCenter, "StoreNote"));
-  s->MatchButtonTemplate = [](GameObject* parent) { return BuildMatchCard(parent); };
-  AddCloseButton(panel, pvp::Tr(kTable, "Close"));
+  s->MatchButtonTemplate = [](GameObject* p) { return BuildMatchCard(p); };
   return s;
 }
 
 // ---- ranking -------------------------------------------------------------------------------------------
 
-RankingPanel* BuildRankingPanel(GameObject* near) {
-  GameObject* panel = MakeCoverPanel(near, "RankingPanel");
+RankingPanel* BuildRankingPanel(GameObject* parent) {
+  GameObject* panel = MakeScreenHost(parent, "RankingPanel");
   auto* r = panel->AddComponent<RankingPanel>();
-  TextKey(panel, kTable, "RankingTitle", 44, {0.5f, 1}, {0, -60}, {600, 60}, kGold, "Title")->bold = true;
+  TextKey(panel, kTable, "RankingTitle", 44, {0.5f, 1}, {70, -60}, {380, 60}, kGold, "Title")->bold = true;
   constexpr float kRow = 76;
   for (int i = 0; i < kRankersShown; ++i) {
     Image* row = Card(panel, "Ranker" + std::to_string(i), {0.5f, 1}, {0, -140 - i * kRow}, {660, kRow - 6});
@@ -122,8 +122,23 @@ RankingPanel* BuildRankingPanel(GameObject* near) {
   r->LoadingPrefab = Ref<GameObject>(Waiting(panel, {0, 120}, "Loading"));
   r->storeNote = Ref<Label>(
       Text(panel, "", 22, {0.5f, 0}, {0, 50}, {640, 60}, kInk, TextAnchor::MiddleCenter, "StoreNote"));
-  AddCloseButton(panel, pvp::Tr(kTable, "Close"));
   return r;
+}
+
+GameObject* OpenSearchScreen() {
+  return OpenMenuOverlay("Search", [](GameObject& root) {
+    SearchPanel* s = BuildSearchPanel(&root);
+    AddOverlayBackButton(root);
+    s->gameObject()->SetActive(true);
+  });
+}
+
+GameObject* OpenRankingScreen() {
+  return OpenMenuOverlay("Ranking", [](GameObject& root) {
+    RankingPanel* r = BuildRankingPanel(&root);
+    AddOverlayBackButton(root);
+    r->gameObject()->SetActive(true);
+  });
 }
 
 // ---- the "rank" page --------------------------------------------------------------------------------------
@@ -176,19 +191,15 @@ void BuildRankPage(GameObject& root) {
   desc->wrap = true;
 
   // The opponent search and the ranking cover the menu.
-  SearchPanel* search = BuildSearchPanel(page);
-  RankingPanel* ranking = BuildRankingPanel(page);
   Button* find = pvp::ButtonKey(page, kTable, "Search", "ButtonGreen", {0.5f, 0.5f}, {0, -60}, {460, 120},
                                 "SearchButton");
   if (Label* l = ui::ButtonLabel(find)) l->fontSize = 40;
-  Ref<GameObject> searchObj(search->gameObject());
-  find->onClick.Add(page, [searchObj] { ShowCoverPanel(searchObj.get()); });
+  find->onClick.Add(page, [] { OpenSearchScreen(); });
   Button* rankBtn = pvp::ButtonKey(page, kTable, "Ranking", "ButtonBlue", {0.5f, 0.5f}, {0, -210}, {460, 96},
                                    "RankingButton");
   auto* rb = rankBtn->gameObject()->AddComponent<RankingButton>();
   rb->button = Ref<Button>(rankBtn);
-  Ref<GameObject> rankingObj(ranking->gameObject());
-  rb->showPanel = [rankingObj] { ShowCoverPanel(rankingObj.get()); };
+  rb->showPanel = [] { OpenRankingScreen(); };
   if (auto* db = DBManager::Instance(); db && db->bEmbeddedStore)
     TextKey(page, kTable, "EmbeddedNote", 22, {0.5f, 0}, {0, 40}, {640, 60}, kInk, "EmbeddedNote");
 }
@@ -281,10 +292,19 @@ void BuildDefensePage(GameObject& root) {
 }
 
 void RegisterPvpPages() {
-  RegisterMenuPage(
-      {"defense", kDefensePageOrder, "DEFENSE", "Base", [](GameObject& page) { BuildDefensePage(page); }});
-  RegisterMenuPage(
-      {"rank", kRankPageOrder, "RANK", "Beginner", [](GameObject& page) { BuildRankPage(page); }});
+  // A page registered before (a test's, a tool's) stays: the menu calls this on every build.
+  if (!MenuPageRegistered("defense"))
+    RegisterMenuPage(
+        {"defense", kDefensePageOrder, "DEFENSE", "Base", [](GameObject& page) { BuildDefensePage(page); }});
+  if (!MenuPageRegistered("rank"))
+    RegisterMenuPage(
+        {"rank", kRankPageOrder, "RANK", "Beginner", [](GameObject& page) { BuildRankPage(page); }});
+}
+
+bool MenuPageRegistered(const std::string& id) {
+  for (const MenuPage& p : RegisteredMenuPages())
+    if (p.id == id) return true;
+  return false;
 }
 
 }  // namespace qv

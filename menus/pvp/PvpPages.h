@@ -8,7 +8,10 @@
 //
 //   RegisterPvpPages()   adds both pages to the menu registry (scenes/MenuPageList.cpp calls it)
 //   BuildRankPage(root) / BuildDefensePage(root)   the builders, for tests and tools
-//   BuildSearchPanel(near) / BuildRankingPanel(near)   the covering screens, built hidden
+//   BuildSearchPanel(parent) / BuildRankingPanel(parent)   the covering screens, built hidden
+//   OpenSearchScreen() / OpenRankingScreen()   open them as menu overlays (back control, Escape)
+#include <string>
+
 #include "platform/engine/GameObject.h"
 
 namespace qv {
@@ -24,11 +27,15 @@ inline constexpr int kExplorePageOrder = 20;
 inline constexpr int kDefensePageOrder = 30;
 inline constexpr int kRankPageOrder = 40;
 
+// Registers the pages unless a page of the same id is registered already.
 void RegisterPvpPages();
+bool MenuPageRegistered(const std::string& id);
 void BuildRankPage(GameObject& root);
 void BuildDefensePage(GameObject& root);
-SearchPanel* BuildSearchPanel(GameObject* near);
-RankingPanel* BuildRankingPanel(GameObject* near);
+SearchPanel* BuildSearchPanel(GameObject* parent);
+RankingPanel* BuildRankingPanel(GameObject* parent);
+GameObject* OpenSearchScreen();
+GameObject* OpenRankingScreen();
 MatchButton* BuildMatchCard(GameObject* parent);
 RevengeButton* BuildRevengeEntry(GameObject* parent);
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "platform/engine/Scene.h"
+#include "platform/sdl/FontSystem.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/ScreenCapture.h"
 #include "platform/ui/UiQuery.h"
@@ -79,7 +81,7 @@ std::string Seconds(double s) {
 }  // namespace
 
 PlayDriver::PlayDriver(PlayScript script, std::string screenshotDir)
-    : script_(std::move(script)), shotDir_(std::move(screenshotDir)) {}
+    : script_(std::move(script)), shotDir_(std::move(screenshotDir)), started_(Clock::now()) {}
 
 bool PlayDriver::TakeRestart() {
   bool r = restart_;
@@ -145,7 +147,9 @@ void PlayDriver::BeforeEvents(const PlayWindow& window) {
   }
   if (!finished_ && !restart_ && index_ >= script_.steps.size()) {
     finished_ = true;
-    Log::Step("play: passed, ", script_.steps.size(), " steps in ", frames_, " frames");
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+    Log::Step("play: passed, ", script_.steps.size(), " steps in ", frames_, " frames, ", static_cast<long>(ms),
+              " ms");
   }
 }
 
@@ -212,6 +216,44 @@ bool PlayDriver::Run(const PlayStep& s) {
     case Op::Restart:
       restart_ = true;
       return true;
+    case Op::Locale:
+      if (!Localization::Instance().Select(s.count)) {
+        Fail(s, "the locale " + Quoted(s.text) + " cannot be selected (see the log)");
+        return false;
+      }
+      return true;
+    case Op::ExpectFit: {
+      if (!fonts_) return true;
+      std::string over;
+      int n = 0;
+      for (const ShownText& t : ShownTexts()) {
+        if (t.item.w <= 0 || t.item.h <= 0) continue;  // world texts have no box
+        const FontSystem::TextFit f = fonts_->Fit(t.item);
+        if (!f.Overflows(t.item.w, t.item.h)) continue;
+        if (n++ < 12) {
+          char buf[96];
+          std::snprintf(buf, sizeof buf, " needs %.0fx%.0f px in a %.0fx%.0f box", f.widest, f.height,
+                        t.item.w, t.item.h);
+          over += (over.empty() ? "" : "; ") + Quoted(t.text) + buf;
+        }
+      }
+      if (n == 0) return true;
+      Fail(s, std::to_string(n) + " shown label(s) overflow their box: " + over);
+      return false;
+    }
+    case Op::ExpectGlyphs: {
+      if (!fonts_ || fonts_->missingGlyphs() == 0) return true;
+      std::string cps;
+      for (std::uint32_t cp : fonts_->missingCodepoints()) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, " U+%04X", cp);
+        cps += buf;
+      }
+      Fail(s,
+           std::to_string(fonts_->missingGlyphs()) + " drawn character(s) had no glyph in any font:" + cps);
+      fonts_->ResetMissing();
+      return false;
+    }
     case Op::ExpectScene:
       if (SceneManager::ActiveSceneName() == s.text) return true;
       if (TimedOut())

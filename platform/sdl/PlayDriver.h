@@ -27,9 +27,13 @@ struct PlayWindow {
   int outputW = 720, outputH = 1280;  // render pixels (Screen)
 };
 
+class FontSystem;
+
 class PlayDriver {
  public:
   PlayDriver(PlayScript script, std::string screenshotDir);
+  // The fonts the window draws with (expect-fit measures with them, expect-glyphs reads their count).
+  void SetFonts(FontSystem* fonts) { fonts_ = fonts; }
 
   void BeforeEvents(const PlayWindow& window);
   bool finished() const { return finished_; }
@@ -51,6 +55,7 @@ class PlayDriver {
   void Move(Vector2 w);
 
   PlayScript script_;
+  FontSystem* fonts_ = nullptr;
   std::string shotDir_;
   PlayWindow win_;
   size_t index_ = 0;
@@ -60,7 +65,7 @@ class PlayDriver {
   const void* candidate_ = nullptr;  // tap-text: the control found the frame before (compared only)
   Vector2 tapAt_;
   double timeout_ = 10;
-  Clock::time_point stepStart_;
+  Clock::time_point stepStart_, started_;
   bool finished_ = false, restart_ = false;
   int exitCode_ = 0;
 };

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/services/Localization.h"
+
 namespace qv {
 namespace {
 
@@ -173,9 +175,20 @@ class Parser {
       s.op = cmd == "scene" ? Op::Scene : Op::ExpectScene;
       if (words.size() != 1) return fail("usage: " + cmd + " NAME");
       s.text = words[0];
-    } else if (cmd == "restart") {
-      s.op = Op::Restart;
-      if (!words.empty()) return fail("usage: restart");
+    } else if (cmd == "locale") {
+      s.op = Op::Locale;
+      const auto& list = Localization::Locales();
+      auto it = std::find_if(list.begin(), list.end(), [&](const LocaleInfo& l) { return l.code == rest; });
+      if (it == list.end()) {
+        std::string codes;
+        for (auto& l : list) codes += (codes.empty() ? "" : " ") + l.code;
+        return fail("unknown locale \"" + rest + "\" (locales: " + codes + ")");
+      }
+      s.count = static_cast<int>(it - list.begin());
+      s.text = rest;
+    } else if (cmd == "restart" || cmd == "expect-fit" || cmd == "expect-glyphs") {
+      s.op = cmd == "restart" ? Op::Restart : cmd == "expect-fit" ? Op::ExpectFit : Op::ExpectGlyphs;
+      if (!words.empty()) return fail("usage: " + cmd);
     } else {
       return fail("unknown command \"" + cmd + "\"");
     }

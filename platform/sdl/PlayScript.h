@@ -15,12 +15,19 @@
 //   tap-text TEXT           tap the topmost control whose label shows TEXT and takes input
 //   expect-text TEXT        fail unless a shown label shows TEXT
 //   expect-scene NAME       fail unless the scene NAME is the active one
+//   expect-fit              fail when a shown label's text does not fit its box (after shrinking, where
+//                           the label shrinks to fit), measured with the fonts that draw it
+//   expect-glyphs           fail when a text drawn since the start (or the last expect-glyphs) had a
+//                           character no font could draw
 //   timeout SECONDS         how long tap-text / expect-text / expect-scene wait (default 10)
 //   scene NAME              switch to the scene NAME at once (a screen under test without its road)
+//   locale CODE             select a language as the settings screen does, for this run only: en en-GB
+//                           fr-FR de ko es-ES ru zh it pt pl ja th
 //   restart                 end the game and start it again on the same data folder (a returning player)
 //   include FILE            run the lines of FILE here (a path relative to this file's folder)
-//   data-dir PATH           the data folder to play on (before any other command; "default" is the
-//                           player's own folder); without it every journey gets a fresh temporary one
+//   data-dir PATH           the data folder to play on, before any other command (a relative PATH is
+//                           taken from the current directory; "default" is the player's own folder);
+//                           without it every journey gets a fresh temporary one
 //
 // Coordinates are those of a 720x1280 screenshot: x to the right, y DOWN from the top-left corner; they
 // are scaled to the window. TEXT is the rest of the line, trimmed; write it in double quotes to keep
@@ -50,8 +57,11 @@ struct PlayStep {
     TapText,
     ExpectText,
     ExpectScene,
+    ExpectFit,
+    ExpectGlyphs,
     Timeout,
     Scene,
+    Locale,
     Restart
   };
   Op op = Op::Frames;

@@ -158,6 +158,7 @@ int RunApp(const AppOptions& o, PlayDriver* driver) {
       renderer->SetSoftwareTarget(canvas);
     }
     SDL_StartTextInput();
+    if (driver) driver->SetFonts(&renderer->fonts());
 
     std::string scene = o.scene.empty() ? DefaultSceneName() : o.scene;
     if (!SceneManager::Has(scene)) {

@@ -85,6 +85,7 @@ std::vector<ShownText> ShownTexts() {
     if (t.text.empty()) continue;
     t.object = d.source;
     t.rect = r;
+    t.item = d;
     FindControl(frame, t);
     out.push_back(std::move(t));
   }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/DrawList.h"
 #include "platform/ui/RectTransform.h"
 
 namespace qv {
@@ -32,6 +33,7 @@ struct ShownText {
   bool interactable = false;  // the control and every group above it take input
   bool reachable = false;     // a press at tapPoint lands on this control (nothing covers it)
   Vector2 tapPoint;           // centre of the control's visible rect, screen pixels y up
+  DrawItem item;              // what the frame draws for it (window pixels), for measuring
   bool tappable() const { return control && interactable && reachable; }
 };
 

@@ -31,7 +31,7 @@ TEST_F(ExplorePage, MapShowsTheStagesUpToTheProgress) {
 }
 
 TEST_F(ExplorePage, StageOneStartsFromItsPanel) {
-  db->PlayerInfo.stage = 1;
+  ASSERT_EQ(db->PlayerInfo.stage, 0) << "a fresh record";
   GameObject* page = Page("explore");
   BuildExplorePage(*page);
   Settle(2);
@@ -41,7 +41,9 @@ TEST_F(ExplorePage, StageOneStartsFromItsPanel) {
   auto* panel = canvas->GetComponentsInChildren<ExplorePanel>()[0];
   ASSERT_TRUE(panel->gameObject()->activeSelf());
   EXPECT_EQ(panel->title->text, first->title);
-  EXPECT_TRUE(panel->RewardMsOBJ->activeSelf()) << "the current stage's first win pays moonstones";
+  EXPECT_TRUE(panel->RewardMsOBJ->activeSelf()) << "stage 1's first win advances a fresh record and pays";
+  EXPECT_EQ(sc->stages[0]->FlagOBJ->sprite, "focusedFlag") << "stage 1 is open at progress 0";
+  EXPECT_FALSE(sc->stages[1]->gameObject()->activeSelf());
   EXPECT_FALSE(canvas->GetComponentsInChildren<StageModeBanner>()[0]->banner->activeSelf()) << "Standard";
   panel->StartButton->Press();
   Settle(10);

@@ -1,9 +1,9 @@
 // The inbox as a player uses it: the newest mails with their types, claims in any order with their
 // payout, the count and the menu's marker, and claims that are refused.
 #include "MenuTestSupport.h"
-#include "menus/CoverPanel.h"
 #include "menus/InboxButton.h"
 #include "menus/MailButton.h"
+#include "menus/MenuOverlay.h"
 #include "menus/pvp/PvpText.h"
 
 namespace qv::test {
@@ -21,11 +21,19 @@ class InboxScreen : public MenuTest {
     Opened o;
     o.button = BuildInboxButton(canvas);
     o.marker = o.button->GetComponent<InboxMarker>();
-    o.inbox = canvas->GetComponentsInChildren<InboxButton>(true)[0];
     Settle(5);
+    o.inbox = Press(o);
+    return o;
+  }
+  // Opens the inbox overlay from the mail button.
+  InboxButton* Press(const Opened& o) {
     o.button->GetComponent<Button>()->Press();
     Settle(5);
-    return o;
+    auto* inbox = World::FindObjectOfType<InboxButton>();
+    EXPECT_NE(inbox, nullptr);
+    EXPECT_EQ(TopMenuOverlay(), inbox ? inbox->gameObject()->parent() : nullptr)
+        << "an overlay over the menu";
+    return inbox;
   }
   int StoredMails() {
     auto v = Get("users/me/inbox/mails");
@@ -96,6 +104,17 @@ TEST_F(InboxScreen, ClaimsInAnyOrderTakeExactlyTheirMails) {
   EXPECT_FALSE(o.inbox->acceptAllButton->interactable);
 }
 
+TEST_F(InboxScreen, OpenedWhileTheMarkerLoadsListsEachMailOnce) {
+  GameObject* button = BuildInboxButton(canvas);  // its marker starts loading now
+  button->GetComponent<Button>()->Press();         // and the screen asks as well, in the same frame
+  Settle(10);
+  auto* inbox = World::FindObjectOfType<InboxButton>();
+  ASSERT_NE(inbox, nullptr);
+  EXPECT_EQ(inbox->Entries().size(), 1u);
+  EXPECT_EQ(db->mailEntries.size(), 1u);
+  EXPECT_EQ(button->GetComponent<InboxMarker>()->countText->text, "1");
+}
+
 TEST_F(InboxScreen, TwelveMailsListTheNewestTen) {
   Put("users/me/inbox/mails", nullptr);
   for (int i = 0; i < 12; ++i) {
@@ -130,8 +149,9 @@ TEST_F(InboxScreen, RefusedClaimsPayNothingAndKeepTheMail) {
 
   // Open server, but the player's record refuses every write: the store pays nothing either.
   SetServer("on");
-  HideCoverPanel(o.inbox->gameObject());
-  ShowCoverPanel(o.inbox->gameObject());
+  EXPECT_TRUE(CloseMenuOverlay());
+  Settle(2);
+  o.inbox = Press(o);
   Settle(10);
   mails = o.inbox->Entries();
   ASSERT_EQ(mails.size(), 1u);

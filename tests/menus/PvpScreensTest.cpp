@@ -16,6 +16,7 @@
 #include "menus/pvp/SetDefenseAlert.h"
 #include "platform/engine/Animator.h"
 #include "platform/ui/Controls.h"
+#include "scenes/Scenes.h"
 
 namespace qv::test {
 namespace {
@@ -296,6 +297,33 @@ TEST_F(PvpScreens, BossMatchupShowsTheFacingHeroes) {
   EXPECT_EQ(panel->opHeroName->text, Localization::Instance().Text("HERO", gm->opDeck.At(0)->heroName));
   app.Seconds(panel->showSeconds + 0.2);
   EXPECT_FALSE(panel->gameObject()->activeSelf()) << "an announcement, not a screen";
+  LaneHooks::Reset();
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(PvpScreens, TheBattleSceneShowsBothPlayersAndAnnouncesTheFifthWave) {
+  gm->selectedPlayerDeck = db->playerDecks[0];
+  gm->StartGame(MatchEntry("p1", "Ruby", 1425, kDeck),
+                GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard), 2);
+  BuildBattleScene(false);
+  Settle(2);
+  auto* header = World::FindObjectOfType<MatchInfo>();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->opName->text, "Ruby");
+  EXPECT_EQ(header->playerName->text, "Tester");
+  EXPECT_EQ(header->oRank, UserRank::Bronze);
+  EXPECT_EQ(header->pRank, UserRank::Beginner);
+  EXPECT_EQ(World::FindObjectOfType<HeroMatchPanel>(), nullptr) << "hidden until a fifth wave";
+  LaneHooks::ShowHeroMatchPanel(5);
+  auto* panel = World::FindObjectOfType<HeroMatchPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->waveText->text, "WAVE 5");
+  EXPECT_EQ(panel->opHeroName->text, Localization::Instance().Text("HERO", gm->opDeck.At(0)->heroName));
   LaneHooks::Reset();
 }
 

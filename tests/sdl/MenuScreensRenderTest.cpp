@@ -1,6 +1,8 @@
 // The PvP, inbox and exploration screens drawn through the software renderer: every screen draws, in
-// every language without a missing glyph. With QUORVANE_SCREENSHOT_DIR set, each screen is also written
-// there as a PNG (menu-<screen>-<locale>.png) for looking at.
+// every language without a missing glyph, and no label's text needs more room than its box gives (a
+// label that shrinks to fit may shrink to 60 %). With QUORVANE_SCREENSHOT_DIR set, each screen is also
+// written there as a PNG (menu-<screen>-<locale>.png) for looking at.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,12 +12,15 @@
 #include "menus/CoverPanel.h"
 #include "menus/ExplorePage.h"
 #include "menus/InboxButton.h"
+#include "menus/MenuOverlay.h"
 #include "menus/pvp/HeroMatchPanel.h"
 #include "menus/pvp/PvpPages.h"
 #include "menus/pvp/RankingPanel.h"
 #include "menus/pvp/SearchPanel.h"
 #include "platform/sdl/Png.h"
 #include "platform/services/AudioService.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiQuery.h"
 #include "scenes/Scenes.h"
 #include "tests/menus/MenuTestSupport.h"
 #include "tests/sdl/SdlTestSupport.h"
@@ -70,8 +75,23 @@ class MenuRender : public MenuTest {
     for (std::size_t i = 0; i + 3 < px.size(); i += 4 * 97)
       if (px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2]) ++varied;
     EXPECT_GT(varied, 200) << screen << " draws next to nothing";
-    EXPECT_EQ(screen_.renderer->fonts().missingGlyphs(), 0)
-        << screen << " in " << Localization::Instance().Selected().code;
+    const std::string where = screen + " in " + Localization::Instance().Selected().code;
+    EXPECT_EQ(screen_.renderer->fonts().missingGlyphs(), 0) << where;
+    FontSystem& fonts = screen_.renderer->fonts();
+    const float scale = Canvas::ScaleFactor();
+    for (const ShownText& t : ShownTexts()) {
+      auto* label = t.object ? t.object->GetComponent<Label>() : nullptr;
+      if (!label || t.text.empty() || t.rect.w <= 0) continue;
+      const Vector2 one = fonts.Measure(t.text, label->fontSize * scale, label->bold);
+      const float lines = label->wrap ? std::ceil(one.x / std::max(1.0f, t.rect.w)) : 1.0f;
+      const float needW = label->wrap ? std::min(one.x, t.rect.w) : one.x;
+      const float needH = one.y * lines;
+      float fit = std::min({1.0f, t.rect.w / std::max(1.0f, needW), t.rect.h / std::max(1.0f, needH)});
+      if (label->wrap && fit < 1.0f) fit = std::sqrt(fit);  // wrapped text also gains width per line
+      EXPECT_GE(fit, label->shrinkToFit ? 0.6f : 0.98f)
+          << where << ": \"" << t.text << "\" (" << t.object->name << ") needs " << needW << "x" << needH
+          << " px in a box of " << t.rect.w << "x" << t.rect.h;
+    }
     if (const char* dir = std::getenv("QUORVANE_SCREENSHOT_DIR")) {
       std::filesystem::create_directories(dir);
       WritePng(std::string(dir) + "/menu-" + screen + "-" + Localization::Instance().Selected().code + ".png",
@@ -82,17 +102,15 @@ class MenuRender : public MenuTest {
     GameObject* rank = Page("rank");
     BuildRankPage(*rank);
     Shoot("rank");
-    GameObject* search = canvas->Find("SearchPanel");
-    ShowCoverPanel(search);
+    OpenSearchScreen();
     Settle(60);
     Shoot("search");
-    HideCoverPanel(search);
-    GameObject* ranking = canvas->Find("RankingPanel");
-    ShowCoverPanel(ranking);
+    CloseMenuOverlay();
+    OpenRankingScreen();
     Settle(5);
     app.Seconds(1.5);
     Shoot("ranking");
-    HideCoverPanel(ranking);
+    CloseMenuOverlay();
     rank->SetActive(false);
 
     GameObject* defense = Page("defense");
@@ -107,7 +125,7 @@ class MenuRender : public MenuTest {
     inboxButton->GetComponent<Button>()->Press();
     Settle(10);
     Shoot("inbox");
-    HideCoverPanel(canvas->Find("InboxPanel"));
+    CloseMenuOverlay();
 
     db->PlayerInfo.stage = 8;
     GameObject* explore = Page("explore");
@@ -150,8 +168,7 @@ TEST_F(MenuRender, EveryScreenDrawsInEveryLanguage) {
   for (int i = 1; i < static_cast<int>(Localization::Locales().size()); ++i) {
     ASSERT_TRUE(Localization::Instance().Select(i));
     ShootEveryScreen();
-    for (const char* name : {"rank", "defense", "explore", "hud", "InboxButton", "InboxPanel", "SearchPanel",
-                             "RankingPanel", "ExplorePanel", "MinePanel"})
+    for (const char* name : {"rank", "defense", "explore", "hud", "MailButton", "ExplorePanel", "MinePanel"})
       while (GameObject* g = canvas->Find(name)) World::DestroyImmediate(g);
     db->opList.clear();
   }

@@ -38,13 +38,17 @@ TEST(PlayScript, ReadsEveryCommand) {
                                       "timeout 2\n"
                                       "scene Showcase\n"
                                       "restart\n"
+                                      "expect-fit\n"
+                                      "expect-glyphs\n"
+                                      "locale ja\n"
                                       "include sub/b.play\n"},
                                      {"j/sub/b.play", "frames 1\n"}})))
       << err;
   using Op = PlayStep::Op;
   const std::vector<Op> ops = {Op::Tap,     Op::Swipe, Op::Key,     Op::Type,       Op::Wait,
                                Op::Frames,  Op::Shot,  Op::TapText, Op::ExpectText, Op::ExpectScene,
-                               Op::Timeout, Op::Scene, Op::Restart, Op::Frames};
+                               Op::Timeout, Op::Scene, Op::Restart, Op::ExpectFit,  Op::ExpectGlyphs,
+                               Op::Locale,  Op::Frames};
   ASSERT_EQ(s.steps.size(), ops.size());
   for (size_t i = 0; i < ops.size(); ++i) EXPECT_EQ(s.steps[i].op, ops[i]) << i;
   EXPECT_EQ(s.dataDir, "default");
@@ -57,6 +61,7 @@ TEST(PlayScript, ReadsEveryCommand) {
   EXPECT_EQ(s.steps[5].count, 3);
   EXPECT_EQ(s.steps[7].text, " Play ");  // quotes keep the spaces
   EXPECT_EQ(s.steps[9].text, "Menu");
+  EXPECT_EQ(s.steps[15].count, 11);  // ja: its index in the language list
   EXPECT_EQ(s.steps.back().Where(), "j/sub/b.play:1");
 }
 
@@ -82,6 +87,9 @@ TEST(PlayScript, RefusesBadLinesNamingFileAndLine) {
       {"expect-text \"\"", "a.play:2: usage: expect-text TEXT"},
       {"expect-scene Two Words", "a.play:2: usage: expect-scene NAME"},
       {"restart now", "a.play:2: usage: restart"},
+      {"expect-fit 3", "a.play:2: usage: expect-fit"},
+      {"locale xx",
+       "a.play:2: unknown locale \"xx\" (locales: en en-GB fr-FR de ko es-ES ru zh it pt pl ja th)"},
       {"data-dir /tmp/x", "a.play:2: data-dir must come before every other command"},
       {"include missing.play", "missing.play: cannot be read (included from a.play:2)"},
   };
