@@ -11,7 +11,10 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
   fonts-dejavu-core
+  xdg-utils
 )
+# The fuzz preset builds with clang and its libFuzzer runtime; only `scripts/setup.sh --fuzz` adds them.
+if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 say() { printf '[setup] %s\n' "$*"; }
 

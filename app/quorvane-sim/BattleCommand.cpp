@@ -148,7 +148,7 @@ int RunBattleCommand(int argc, char** argv) {
   }
   if (stage > 0 && (opDeckGiven || difficultyGiven))
     return Usage("--stage gives the opponent's deck and difficulty; leave out --op-deck and --difficulty");
-  Log::SetQuiet(true);
+  sim::QuietLog();
   std::vector<std::string> errors;
   auto catalogue = HeroCatalogue::LoadDefault(&errors);
   if (!catalogue) {
