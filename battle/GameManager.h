@@ -16,6 +16,9 @@
 //     deck; nothing crashes.
 //   - The battle scene tells the manager its boards (playerBoard / opBoard) and its result screen
 //     (resultPanelManager); all three are references that turn null with the scene.
+//   - The result (rank points, rewards, coin, a new stage and its bonus) is decided at EndGame and
+//     written as one update right after the gate read, not after the slow motion: a quit or a kill
+//     leaves all of it or none. The result panels only show what was stored (lastSettlement).
 //   - A battle is settled exactly once: EndGame processes only its first call; later calls only raise
 //     endGameHighest (never lower it: the losing board is cleared at the end). bGameEnded stays set
 //     after the settlement and when the gate fails, until the next battle starts (StartGame or
@@ -33,6 +36,7 @@
 #include "data/MatchEntry.h"
 #include "data/PlayerInfo.h"
 #include "heroes/HeroesListData.h"
+#include "platform/engine/Async.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/SingleInstance.h"
 
@@ -81,6 +85,15 @@ class GameManager : public SingleInstance<GameManager> {
   // The last battle ended by the player's surrender (the lose panel says so).
   bool bSurrendered = false;
 
+  // How the last battle's result was stored: the result panels show it, and say so when it failed.
+  struct Settled {
+    bool done = false;       // the write finished (successfully or not)
+    bool failed = false;     // nothing of the result was stored
+    bool coinAdded = false;  // the basic reward's coin went into the list
+    int gold = 0, moonstone = 0;
+  };
+  Settled lastSettlement;
+
   // ---- battle ----
   bool CheckReady() const;
   void StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int pressedScene);
@@ -116,6 +129,10 @@ class GameManager : public SingleInstance<GameManager> {
 
  private:
   Task FinishGame(bool bWinner);
+  // Passes the server gate and writes the whole result as one update, as soon as it is decided (while
+  // the slow motion runs). Completes true when the gate was open (the write then finished either way).
+  Async<bool> SettleResult(bool bWinner);
+  Async<bool> settling_;
   void InstallBattleHooks();
 };
 

@@ -11,6 +11,7 @@ class ResultLosePanel : public Component {
   LeagueLine league;
   Ref<Label> reasonText;
   Ref<Button> goToMenuButton;
+  Ref<Label> saveProblemText;  // hidden unless the result could not be stored
 
   void UpdatePanel(int rValueChanged, int highest);
   void OnEnable() override;
