@@ -37,6 +37,7 @@ class SqliteStore final : public Store {
 
  private:
   class Stmt;
+  class ReadScope;
   SqliteStore(sqlite3* db, int lockFd, std::string file);
   Stmt& Prepare(const char* sql);
   bool Exec(const char* sql, std::string& error);
@@ -47,6 +48,9 @@ class SqliteStore final : public Store {
   bool EnsureAncestors(const std::string& path, std::string& error);
   bool PruneAncestors(const std::string& path, std::string& error);
   bool ReadTree(const std::string& path, nlohmann::json& out, std::string& error);
+  // The subtrees of `keys` below `path`, in the given order, in one statement.
+  bool ReadChildren(const std::string& path, std::vector<std::string> keys, StoreChildren& out,
+                    std::string& error);
   bool QueryByChildIndex(const std::string& path, const QuerySpec& spec, const std::string& child,
                          StoreChildren& out, std::string& error);
   bool QueryByKeyIndex(const std::string& path, const QuerySpec& spec, StoreChildren& out,
