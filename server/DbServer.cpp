@@ -195,16 +195,19 @@ struct DbServer::Impl {
   }
 
   // ---- reads ----
+  // Reads at the root never show the server's own node.
   std::optional<Failure> Read(const std::string& path, const std::optional<QuerySpec>& q, json& out) {
     if (!q) {
       if (StoreStatus st = backend.Get(path, out); !st.ok()) return Failure{500, "the store failed to read"};
-      return std::nullopt;
+    } else {
+      StoreChildren kids;
+      if (StoreStatus st = backend.Query(path, *q, kids); !st.ok())
+        return Failure{500, "the store failed to read"};
+      out = json::object();
+      for (auto& [k, v] : kids) out[k] = std::move(v);
     }
-    StoreChildren kids;
-    if (StoreStatus st = backend.Query(path, *q, kids); !st.ok())
-      return Failure{500, "the store failed to read"};
-    out = kids.empty() ? json() : json::object();
-    for (auto& [k, v] : kids) out[k] = std::move(v);
+    if (path.empty() && out.is_object()) out.erase(kServerNode);
+    if (out.is_object() && out.empty()) out = nullptr;
     return std::nullopt;
   }
 
@@ -463,6 +466,7 @@ struct DbServer::Impl {
     http.set_logger([this](const auto& q, const auto& s) { AccessLog(q, s); });
     http.set_payload_max_length(opt.maxBodyBytes);
     http.set_keep_alive_max_count(1000000);
+    http.set_tcp_nodelay(true);
     http.set_keep_alive_timeout(30);
     http.set_read_timeout(30);
     const size_t maxConn = opt.maxConnections;
