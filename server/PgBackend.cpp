@@ -18,6 +18,7 @@ namespace {
 using nlohmann::json;
 
 const char* kSchema = R"(
+SET client_min_messages = warning;
 CREATE TABLE IF NOT EXISTS qv_node(
   path    text COLLATE "C" PRIMARY KEY,
   parent  text COLLATE "C" NOT NULL,
