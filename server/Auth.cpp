@@ -108,7 +108,9 @@ std::optional<Actor> Auth::Authenticate(const std::string& token) {
   }
   json rec;
   const std::string path = std::string(kServerNode) + "/tokens/" + hash;
-  if (!backend_.Get(path, rec).ok() || !rec.is_object()) return std::nullopt;
+  if (StoreStatus st = backend_.Get(path, rec); !st.ok() || !rec.is_object()) {
+    return std::nullopt;
+  }
   std::string uid = rec.value("uid", "");
   int64_t expires =
       rec.contains("expires") && rec["expires"].is_number_integer() ? rec["expires"].get<int64_t>() : 0;

@@ -1,6 +1,7 @@
 #include "server/DbServer.h"
 
 #include <httplib.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -44,6 +45,17 @@ bool DepthWithin(const std::string& text, size_t limit) {
     }
   }
   return true;
+}
+
+// The resident memory of this process.
+int64_t ResidentKB() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (f) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<int64_t>(resident) * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 struct Failure {
@@ -443,7 +455,11 @@ struct DbServer::Impl {
     http.Options(db, [](const auto&, auto& s) { Error(s, 405, "method not allowed"); });
     http.Post("/v1/auth/device", [this](const auto& q, auto& s) { HandleSignIn(q, s); });
     http.Get("/v1/health", [this](const auto&, auto& s) {
-      Answer(s, 200, json{{"status", "ok"}, {"backend", backend.Describe()}, {"streams", streams.load()}});
+      Answer(s, 200,
+             json{{"status", "ok"},
+                  {"backend", backend.Describe()},
+                  {"streams", streams.load()},
+                  {"residentKB", ResidentKB()}});
     });
     auto wrong = [](const auto&, auto& s) { Error(s, 405, "method not allowed"); };
     http.Get("/v1/auth/device", wrong);
@@ -467,6 +483,11 @@ struct DbServer::Impl {
     http.set_payload_max_length(opt.maxBodyBytes);
     http.set_keep_alive_max_count(1000000);
     http.set_tcp_nodelay(true);
+    // Without SO_REUSEPORT: a second server on a port in use must fail, not share the port unseen.
+    http.set_socket_options([](int sock) {
+      int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
+    });
     http.set_keep_alive_timeout(30);
     http.set_read_timeout(30);
     const size_t maxConn = opt.maxConnections;

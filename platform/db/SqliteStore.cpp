@@ -170,7 +170,7 @@ SqliteStore::SqliteStore(sqlite3* db, int lockFd, std::string file)
 SqliteStore::~SqliteStore() {
   stmts_.clear();
   sqlite3_close(db_);
-  ::close(lockFd_);  // releases the lock
+  if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
 }
 
 SqliteStore::Stmt& SqliteStore::Prepare(const char* sql) {
@@ -194,16 +194,51 @@ bool SqliteStore::Exec(const char* sql, std::string& error) {
 }
 
 // IMMEDIATE takes the write lock before the first read, so a read-modify-write cannot interleave with
-// another writer on the file.
+// another writer on the file. Inside a batch each write is a savepoint of the batch's transaction.
 bool SqliteStore::Begin(std::string& error) {
-  return Exec("BEGIN IMMEDIATE", error);
+  return Exec(batch_ ? "SAVEPOINT one_write" : "BEGIN IMMEDIATE", error);
 }
 
 StoreStatus SqliteStore::Finish(bool ok, std::string error) {
-  if (ok && Exec("COMMIT", error)) return StoreStatus::Ok();
   std::string ignored;
+  if (batch_) {
+    if (ok && Exec("RELEASE one_write", error)) return StoreStatus::Ok();
+    Exec("ROLLBACK TO one_write", ignored);
+    Exec("RELEASE one_write", ignored);
+    return StoreStatus::Fail("database " + file_ + ": " + error);
+  }
+  if (ok && Exec("COMMIT", error)) return StoreStatus::Ok();
   if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", ignored);
   return StoreStatus::Fail("database " + file_ + ": " + error);
+}
+
+StoreStatus SqliteStore::BeginBatch() {
+  std::string error;
+  if (batch_) return StoreStatus::Fail("a batch is already open");
+  if (!Exec("BEGIN IMMEDIATE", error)) return StoreStatus::Fail("database " + file_ + ": " + error);
+  batch_ = true;
+  return StoreStatus::Ok();
+}
+
+StoreStatus SqliteStore::EndBatch(bool commit) {
+  if (!batch_) return StoreStatus::Fail("no batch is open");
+  batch_ = false;
+  std::string error, ignored;
+  if (commit && Exec("COMMIT", error)) return StoreStatus::Ok();
+  if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", ignored);
+  return commit ? StoreStatus::Fail("database " + file_ + ": " + error) : StoreStatus::Ok();
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenReader(const std::string& file, std::string& error) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    error = "cannot open database " + file + " for reading: " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<SqliteStore> store(new SqliteStore(db, -1, file));
+  store->readOnly_ = true;
+  return store;
 }
 
 #define QV_STMT(var, sql)   \
@@ -420,6 +455,7 @@ StoreStatus SqliteStore::Get(const std::string& path, nlohmann::json& out) {
 }
 
 StoreStatus SqliteStore::Update(const std::vector<StoreWrite>& writes) {
+  if (readOnly_) return StoreStatus::Fail("database " + file_ + " is open for reading only");
   std::string error;
   if (!Begin(error)) return Finish(false, error);
   bool ok = true;
@@ -431,6 +467,7 @@ StoreStatus SqliteStore::Update(const std::vector<StoreWrite>& writes) {
 StoreStatus SqliteStore::CompareAndSet(const std::string& path, const nlohmann::json& expected,
                                        const nlohmann::json& value, bool& swapped) {
   swapped = false;
+  if (readOnly_) return StoreStatus::Fail("database " + file_ + " is open for reading only");
   std::string error;
   if (!Begin(error)) return Finish(false, error);
   nlohmann::json current;
