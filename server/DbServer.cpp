@@ -103,6 +103,8 @@ struct DbServer::Impl {
   PushIdGenerator pushIds;
   httplib::Server http;
   std::atomic<bool> stopping{false};
+  std::mutex runMutex;
+  bool started = false;
   std::atomic<size_t> streams{0};
   std::mutex streamMutex;
   std::condition_variable streamWake;
@@ -510,11 +512,25 @@ int DbServer::Bind() {
 }
 
 bool DbServer::Run() {
+  {
+    std::lock_guard lock(impl_->runMutex);
+    if (impl_->stopping) return true;
+    impl_->started = true;
+  }
   return impl_->http.listen_after_bind();
 }
 
 void DbServer::Stop() {
-  if (!impl_->stopping.exchange(true)) impl_->backend.Changes().Publish({""});  // wakes every stream
+  bool started;
+  {
+    std::lock_guard lock(impl_->runMutex);
+    if (impl_->stopping.exchange(true)) return;
+    started = impl_->started;
+  }
+  impl_->backend.Changes().Publish({""});  // wakes every stream
+  // Run may be on its way into the accept loop: stop it once it is there.
+  for (int i = 0; started && !impl_->http.is_running() && i < 200; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   impl_->http.stop();
 }
 

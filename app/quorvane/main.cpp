@@ -3,15 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "data/PlayerDatabase.h"
 #include "platform/sdl/SdlApp.h"
 #include "scenes/Scenes.h"
 
 namespace {
 constexpr const char* kUsage =
     "usage: quorvane [--scene NAME] [--screenshot FILE] [--frames N] [--width W] [--height H] [--version]\n"
-    "                [--battle ranked|exploration:N|mine[+auto]]\n"
+    "                [--battle ranked|exploration:N|mine[+auto]] [--server URL|--server embedded]\n"
     "  --battle        a battle against a bot on the embedded store; +auto lets your board play itself\n"
-    "  --screenshot    render N frames without a display and write a PNG\n";
+    "  --screenshot    render N frames without a display and write a PNG\n"
+    "  --server        play on a shared quorvane-server (remembered); \"embedded\" goes back to the local "
+    "store\n";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -23,11 +26,15 @@ int main(int argc, char** argv) {
   qv::AppOptions options;
   std::string error;
   // --battle WHAT starts a battle from the start screen (until the menus exist).
-  std::string battle;
+  std::string battle, server;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (std::string(argv[i]) == "--battle" && i + 1 < argc) battle = argv[++i];
-    else args.push_back(argv[i]);
+    if (std::string(argv[i]) == "--battle" && i + 1 < argc)
+      battle = argv[++i];
+    else if (std::string(argv[i]) == "--server" && i + 1 < argc)
+      server = argv[++i];
+    else
+      args.push_back(argv[i]);
   }
   if (!qv::ParseAppOptions(static_cast<int>(args.size()), args.data(), options, error) ||
       (!battle.empty() && !qv::RequestQuickBattle(battle, error))) {
@@ -38,6 +45,12 @@ int main(int argc, char** argv) {
     std::printf("quorvane %s\n", QUORVANE_VERSION);
     return 0;
   }
+  if (!server.empty() && server != "embedded" && server.rfind("http://", 0) != 0 &&
+      server.rfind("https://", 0) != 0) {
+    std::fprintf(stderr, "quorvane: --server takes a URL (http://host:port) or \"embedded\"\n%s", kUsage);
+    return 2;
+  }
+  if (!server.empty()) qv::ChooseServer(server == "embedded" ? "" : server);
   qv::RegisterGameScenes();
   if (!battle.empty()) options.scene = "Start";
   return qv::RunApp(options);

@@ -1,0 +1,97 @@
+// The game's side of the shared server: the device account kept in the data folder, sign-in again
+// after the token expired, the choice of database, and faults (never false successes) when the server
+// cannot be reached.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "data/PlayerDatabase.h"
+#include "platform/db/DeviceAccount.h"
+#include "platform/services/DeviceSettings.h"
+#include "platform/services/Log.h"
+#include "tests/server/ServerHarness.h"
+
+namespace qv::servertest {
+namespace {
+
+using dbtest::Await;
+using nlohmann::json;
+
+TEST(Client, DeviceAccountIsKeptAndADamagedOneRefused) {
+  dbtest::TempDir dir;
+  std::string error;
+  auto first = LoadOrCreateDeviceCredentials(dir.Path(), error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(first->secret.size(), 64u);
+  auto again = LoadOrCreateDeviceCredentials(dir.Path(), error);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->deviceId, first->deviceId);
+  EXPECT_EQ(again->secret, first->secret);
+  EXPECT_EQ(std::filesystem::status(dir.File("server-account.json")).permissions() &
+                std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
+  std::ofstream(dir.File("server-account.json")) << "{\"deviceId\": ";
+  EXPECT_FALSE(LoadOrCreateDeviceCredentials(dir.Path(), error));
+  EXPECT_NE(error.find("damaged"), std::string::npos);
+}
+
+TEST(Client, UnreachableServerFaultsEveryOperation) {
+  Log::SetQuiet(true);
+  // A port nobody listens on.
+  int port;
+  {
+    Harness h("sqlite");
+    port = std::stoi(h.Url().substr(h.Url().rfind(':') + 1));
+  }
+  const std::string url = "http://127.0.0.1:9";  // the discard port: nothing listens there
+  (void)port;
+  auto db = OpenServerDatabase(url, {"dev-0000000000", std::string(64, 'a')}, "t");
+  auto w = Await(db->Reference("users/u/gold").SetValue(5));
+  EXPECT_TRUE(w.IsFaulted());
+  EXPECT_NE(w.Error().find("cannot reach the server"), std::string::npos) << w.Error();
+  auto t = Await(db->Reference("rank/u/rankPoint").RunTransaction([](json& v) {
+    v = 1;
+    return TransactionAction::Commit;
+  }));
+  EXPECT_TRUE(t.IsFaulted());
+  EXPECT_FALSE(SignInDevice(url, "device-x-0001", std::string(40, 's')).ok);
+  Log::SetQuiet(false);
+}
+
+TEST(Client, ExpiredTokenIsRenewedBySigningInAgain) {
+  server::ServerOptions opt;
+  opt.tokenSeconds = 1;
+  Harness h("sqlite", opt);
+  ASSERT_TRUE(h.ok());
+  DeviceCredentials creds{"device-renew-01", std::string(64, 'r')};
+  auto r = SignInDevice(h.Url(), creds.deviceId, creds.secret);
+  ASSERT_TRUE(r.ok);
+  auto db = OpenServerDatabase(h.Url(), creds, r.token);
+  ASSERT_TRUE(Await(db->Reference("users/" + r.uid + "/gold").SetValue(1)).IsCompletedSuccessfully());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  auto w = Await(db->Reference("users/" + r.uid + "/gold").SetValue(2));
+  ASSERT_TRUE(w.IsCompletedSuccessfully()) << w.Error();
+  EXPECT_EQ(Await(db->Reference("users/" + r.uid + "/gold").GetValue()).Result().Value(), 2);
+}
+
+TEST(Client, ChosenServerSignsTheDeviceInAsTheSamePlayer) {
+  Harness h("sqlite");
+  ASSERT_TRUE(h.ok());
+  dbtest::TempDir dir;
+  ::setenv("QUORVANE_DATA_DIR", dir.Path().c_str(), 1);
+  DeviceSettings::UseFile(dir.File("settings.json"));
+  ChooseServer(h.Url());
+  PlayerDatabase one = OpenPlayerDatabase();
+  ASSERT_FALSE(one.embedded);
+  ASSERT_FALSE(one.uid.empty()) << one.error;
+  PlayerDatabase two = OpenPlayerDatabase();
+  EXPECT_EQ(two.uid, one.uid);
+  EXPECT_TRUE(
+      Await(two.database->Reference("users/" + two.uid + "/gold").SetValue(3)).IsCompletedSuccessfully());
+  EXPECT_TRUE(std::filesystem::exists(dir.File("server-account.json")));
+  ChooseServer("");
+  EXPECT_TRUE(ChosenServer().empty());
+}
+
+}  // namespace
+}  // namespace qv::servertest
