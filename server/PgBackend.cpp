@@ -32,7 +32,6 @@ CREATE TABLE IF NOT EXISTS qv_node(
 CREATE INDEX IF NOT EXISTS qv_node_by_key ON qv_node(parent, ksort);
 CREATE INDEX IF NOT EXISTS qv_node_by_child ON qv_node(gparent, name, vsort, pksort);
 )";
-const char* kChannel = "qv_changes";
 const std::string kObjectOrder(1, '\x05');
 const std::string kTop(1, '\x7f');
 
@@ -351,7 +350,10 @@ class PgView final : public ReadView {
 
 class PgBackend final : public Backend {
  public:
-  PgBackend(std::string url, std::vector<PGconn*> pool) : url_(std::move(url)), free_(std::move(pool)) {
+  // Servers on one schema share the channel `channel` (one per schema, so that trees in other schemas
+  // of the same database stay apart).
+  PgBackend(std::string url, std::vector<PGconn*> pool, std::string channel)
+      : url_(std::move(url)), channel_(std::move(channel)), free_(std::move(pool)) {
     listener_ = std::thread([this] { Listen(); });
   }
   ~PgBackend() override {
@@ -379,7 +381,7 @@ class PgBackend final : public Backend {
           for (auto& w : r.writes) paths.push_back(w.path);
           std::string payload = paths.dump();
           if (payload.size() > 7000) payload = "[\"\"]";  // too many to name: everything may have changed
-          ok = Run(lease.conn, "SELECT pg_notify($1, $2)", {T(kChannel), T(payload)}, err);
+          ok = Run(lease.conn, "SELECT pg_notify($1, $2)", {T(channel_), T(payload)}, err);
         }
       }
       if (ok && Run(lease.conn, r.apply ? "COMMIT" : "ROLLBACK", {}, err)) return StoreStatus::Ok();
@@ -450,7 +452,7 @@ class PgBackend final : public Backend {
         if (c) PQfinish(c);
         c = PQconnectdb(url_.c_str());
         PgError err;
-        if (PQstatus(c) != CONNECTION_OK || !Run(c, std::string("LISTEN ") + kChannel, {}, err)) {
+        if (PQstatus(c) != CONNECTION_OK || !Run(c, "LISTEN " + channel_, {}, err)) {
           std::this_thread::sleep_for(std::chrono::milliseconds(200));
           continue;
         }
@@ -473,6 +475,7 @@ class PgBackend final : public Backend {
   }
 
   std::string url_;
+  std::string channel_;
   std::mutex mutex_;
   std::condition_variable cv_;
   std::vector<PGconn*> free_;
@@ -509,7 +512,12 @@ std::unique_ptr<Backend> OpenPgBackend(const std::string& url, std::string& erro
     return nullptr;
   }
   Run(pool[0], "SELECT pg_advisory_unlock(7201)", {}, err);
-  return std::make_unique<PgBackend>(url, std::move(pool));
+  std::string channel = "qv_changes";
+  if (auto r = Exec(pool[0], "SELECT current_schema()", {}, err); r && r->Rows() == 1)
+    for (char c : r->Text(0, 0))
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+        channel += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::make_unique<PgBackend>(url, std::move(pool), channel);
 }
 
 }  // namespace qv::server

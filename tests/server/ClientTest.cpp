@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
+#include "data/AdminCommands.h"
 #include "data/PlayerDatabase.h"
 #include "platform/db/DeviceAccount.h"
 #include "platform/services/DeviceSettings.h"
@@ -91,6 +93,38 @@ TEST(Client, ChosenServerSignsTheDeviceInAsTheSamePlayer) {
   EXPECT_TRUE(std::filesystem::exists(dir.File("server-account.json")));
   ChooseServer("");
   EXPECT_TRUE(ChosenServer().empty());
+}
+
+}  // namespace
+}  // namespace qv::servertest
+
+namespace qv::servertest {
+namespace {
+
+// The operators' commands against a server, as quorvane-admin --server runs them.
+TEST(Client, OperatorCommandsRunAgainstTheServer) {
+  Harness h("sqlite");
+  ASSERT_TRUE(h.ok());
+  Player p = SignIn(h.Url(), "device-mail-01");
+  ASSERT_TRUE(Call(h.Url(), "PUT", RemoteStore::UrlFor("users/" + p.uid), p.token,
+                   nlohmann::json{{"userID", p.uid}, {"playerName", "Mo"}}.dump()));
+  auto db = std::make_shared<Database>(std::make_unique<RemoteStore>(h.Url(), kOperatorToken), "", h.Url());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunAdminCommand(*db, {"status", "off"}, out, err), 0) << err.str();
+  EXPECT_EQ(RunAdminCommand(*db, {"mail", p.uid, "Gift", "Hello", "A gift", "5"}, out, err), 0) << err.str();
+  db->WaitIdle();
+  auto inbox = Call(h.Url(), "GET", RemoteStore::UrlFor("users/" + p.uid + "/inbox"), p.token);
+  ASSERT_TRUE(inbox && inbox->status == 200);
+  auto j = nlohmann::json::parse(inbox->body);
+  EXPECT_EQ(j["mails"].size(), 1u);
+  auto status = Call(h.Url(), "GET", RemoteStore::UrlFor("admin/serverStatus"), p.token);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->body, "\"off\"");
+  // A player's token is no operator's.
+  auto asPlayer = std::make_shared<Database>(std::make_unique<RemoteStore>(h.Url(), p.token), "", h.Url());
+  Log::SetQuiet(true);
+  EXPECT_NE(RunAdminCommand(*asPlayer, {"status", "on"}, out, err), 0);
+  Log::SetQuiet(false);
 }
 
 }  // namespace

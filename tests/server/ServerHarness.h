@@ -4,6 +4,7 @@
 // helpers for talking to it.
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,12 +23,22 @@ namespace qv::servertest {
 inline const char* kOperatorToken = "test-operator-token-0123456789abcdef";
 
 // The test cluster's URL; empty when none runs.
-inline std::string PgUrl() {
+inline std::string PgClusterUrl() {
   if (const char* e = std::getenv("QUORVANE_PG_URL")) return e;
   std::ifstream in(std::string(QUORVANE_BINARY_DIR) + "/pg-test/url");
   std::string url;
   std::getline(in, url);
   return url;
+}
+
+// Test programs run side by side: each process keeps its tree in a schema of its own.
+inline std::string PgSchema() {
+  return "t" + std::to_string(::getpid());
+}
+inline std::string PgUrl() {
+  std::string base = PgClusterUrl();
+  if (base.empty()) return base;
+  return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + PgSchema();
 }
 
 inline bool PgProgramsInstalled() {
@@ -41,7 +52,7 @@ inline bool PgProgramsInstalled() {
 // False with the reason when `kind` cannot run: only a machine without PostgreSQL skips.
 inline bool Available(const std::string& kind, std::string& why) {
   if (kind.find("postgres") == std::string::npos) return true;
-  if (!PgUrl().empty()) return true;
+  if (!PgClusterUrl().empty()) return true;
   if (!PgProgramsInstalled()) {
     why = "PostgreSQL is not installed (scripts/setup.sh installs it); PostgreSQL case skipped";
     return false;
@@ -53,6 +64,10 @@ inline bool Available(const std::string& kind, std::string& why) {
 
 // Empties the test cluster's tree.
 inline void ClearPg(const std::string& url) {
+  PGconn* base = PQconnectdb(PgClusterUrl().c_str());
+  PQclear(
+      PQexec(base, ("SET client_min_messages = warning; CREATE SCHEMA IF NOT EXISTS " + PgSchema()).c_str()));
+  PQfinish(base);
   PGconn* c = PQconnectdb(url.c_str());
   PQclear(
       PQexec(c, "DO $$ BEGIN IF to_regclass('qv_node') IS NOT NULL THEN TRUNCATE qv_node; END IF; END $$"));
