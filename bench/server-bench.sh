@@ -34,11 +34,11 @@ for backend in sqlite postgres; do
   [ -n "$url" ] || { echo "== $backend: not available"; continue; }
   echo "== $backend ($url)"
   echo "-- quorvane-load, 8 clients x 500"
-  "$build/quorvane-load" --server "$url" --clients 8 --transactions 500
+  "$build/quorvane-load" --server "$url" --clients 8 --transactions 500 || echo "(failed)"
   echo "-- quorvane-load, 100 clients x 50"
-  "$build/quorvane-load" --server "$url" --clients 100 --transactions 50
+  "$build/quorvane-load" --server "$url" --clients 100 --transactions 50 || echo "(failed)"
   echo "-- matchmaking over 100,000 published records"
-  "$build/quorvane-load" --server "$url" --admin-token "$token" --publish 100000 --queries 5000
+  "$build/quorvane-load" --server "$url" --admin-token "$token" --publish 100000 --queries 5000 || echo "(failed)"
   echo "-- 1,000 listener streams"
-  "$build/quorvane-load" --server "$url" --listeners 1000
+  "$build/quorvane-load" --server "$url" --listeners 1000 || echo "(failed)"
 done

@@ -1,6 +1,7 @@
 #include "server/DbServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -104,6 +105,7 @@ struct DbServer::Impl {
   httplib::Server http;
   std::atomic<bool> stopping{false};
   std::mutex runMutex;
+  int listenFd = -1;
   bool started = false;
   std::atomic<size_t> streams{0};
   std::mutex streamMutex;
@@ -486,7 +488,8 @@ struct DbServer::Impl {
     http.set_keep_alive_max_count(1000000);
     http.set_tcp_nodelay(true);
     // Without SO_REUSEPORT: a second server on a port in use must fail, not share the port unseen.
-    http.set_socket_options([](int sock) {
+    http.set_socket_options([this](int sock) {
+      listenFd = sock;
       int yes = 1;
       setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
     });
@@ -507,8 +510,12 @@ DbServer::~DbServer() {
 }
 
 int DbServer::Bind() {
-  if (impl_->opt.port == 0) return impl_->http.bind_to_any_port(impl_->opt.host);
-  return impl_->http.bind_to_port(impl_->opt.host, impl_->opt.port) ? impl_->opt.port : -1;
+  int port = impl_->opt.port == 0 ? impl_->http.bind_to_any_port(impl_->opt.host)
+             : impl_->http.bind_to_port(impl_->opt.host, impl_->opt.port) ? impl_->opt.port
+                                                                          : -1;
+  // The library listens with a backlog of 5; a crowd of clients connecting at once needs far more.
+  if (port > 0 && impl_->listenFd >= 0) ::listen(impl_->listenFd, 4096);
+  return port;
 }
 
 bool DbServer::Run() {

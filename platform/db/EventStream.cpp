@@ -18,6 +18,10 @@ EventStream::EventStream(std::string serverUrl, std::string token, std::string p
 
 EventStream::~EventStream() {
   stop_ = true;
+  {
+    std::lock_guard lock(clientMutex_);
+    if (client_) client_->stop();  // ends a read that waits for the next event
+  }
   thread_.join();
 }
 
@@ -53,6 +57,11 @@ void EventStream::Loop() {
   int pause = 100;
   while (!stop_) {
     httplib::Client c(url_);
+    {
+      std::lock_guard lock(clientMutex_);
+      if (stop_) break;
+      client_ = &c;
+    }
     c.set_tcp_nodelay(true);
     c.set_connection_timeout(3);
     c.set_read_timeout(60);  // keep-alives arrive well within this
@@ -71,6 +80,10 @@ void EventStream::Loop() {
           pause = 100;
           return Feed(data, n);
         });
+    {
+      std::lock_guard lock(clientMutex_);
+      client_ = nullptr;
+    }
     if (stop_) break;
     if (onState_)
       onState_(false, r ? "stream ended (" + std::to_string(status) + ")" : httplib::to_string(r.error()));

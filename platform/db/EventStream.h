@@ -11,6 +11,10 @@
 #include <string>
 #include <thread>
 
+namespace httplib {
+class Client;
+}
+
 namespace qv {
 
 struct StreamEvent {
@@ -42,6 +46,8 @@ class EventStream {
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
   std::string buffer_;
+  std::mutex clientMutex_;
+  httplib::Client* client_ = nullptr;  // the open stream's client, for stopping it
   std::thread thread_;
 };
 
