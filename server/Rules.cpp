@@ -296,23 +296,28 @@ Decision NobodyWrites(WriteContext& c) {
 
 // ---- the table ----------------------------------------------------------------------------------------
 
+// How much of a record a write check is shown: all of it, or only the parts the write touches (for
+// records that grow, such as defence logs, whose checks look at the written entries alone).
+enum class Scope { Whole, Written };
+
 struct Rule {
   const char* pattern;  // '/'-separated; "$name" matches one key and binds it
   ReadCheck read;
   WriteCheck write;
+  Scope scope = Scope::Whole;
 };
 
 const Rule kRules[] = {
     // A player's own record (progress, decks, inbox): read and written by its owner alone; values keep
     // the record's forms (list texts, hero indexes 0..47, levels 1..11).
-    {"users/$uid", OwnerOnly, OwnUserRecord},
+    {"users/$uid", OwnerOnly, OwnUserRecord, Scope::Written},
     // Published rank records: everyone reads them (matchmaking, ranking); the owner publishes a
     // well-formed one; another player changes only its rankPoint, by a conditional write within one
     // battle's change, once per ranked battle they started against it.
     {"rank/$uid", Everyone, RankPoints},
     // Defence logs: the owner reads and tidies them; anyone may read the counter; another player only
     // appends one well-formed entry and raises the counter by one for a battle they started.
-    {"defenseLog/$uid", OwnerOrCounter, DefenseLogAppend},
+    {"defenseLog/$uid", OwnerOrCounter, DefenseLogAppend, Scope::Written},
     // Ranked battles in progress: the attacker records the start against a published record; the server
     // writes what settling may close.
     {"battles/$uid/$opponent", OwnerOnly, StartBattle},
@@ -390,7 +395,18 @@ Decision CheckWrite(const Actor& who, ReadView& view, std::vector<StoreWrite>& w
   std::vector<StoreWrite> extra;
   for (auto& [path, ruleRec] : records) {
     json before;
-    if (StoreStatus st = view.Get(path, before); !st.ok()) return Decision{500, st.error};
+    if (ruleRec.first->scope == Scope::Whole) {
+      if (StoreStatus st = view.Get(path, before); !st.ok()) return Decision{500, st.error};
+    } else {
+      // Only the written parts, each at its place in the record.
+      MemoryStore parts;
+      for (const StoreWrite& w : byRecord[path]) {
+        json v;
+        if (StoreStatus st = view.Get(w.path, v); !st.ok()) return Decision{500, st.error};
+        if (!v.is_null()) parts.Update({{"x" + w.path.substr(path.size()), v}});
+      }
+      parts.Get("x", before);
+    }
     // The record after the write, built the way the store would build it.
     MemoryStore scratch;
     scratch.Update({{"x", before}});

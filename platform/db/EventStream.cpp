@@ -8,9 +8,15 @@ namespace qv {
 
 EventStream::EventStream(std::string serverUrl, std::string token, std::string path, OnEvent onEvent,
                          OnState onState)
+    : EventStream(
+          std::move(serverUrl), [token] { return token; }, std::move(path), std::move(onEvent),
+          std::move(onState)) {}
+
+EventStream::EventStream(std::string serverUrl, TokenFn token, std::string path, OnEvent onEvent,
+                         OnState onState)
     : url_(std::move(serverUrl)),
-      token_(std::move(token)),
       path_(std::move(path)),
+      token_(std::move(token)),
       onEvent_(std::move(onEvent)),
       onState_(std::move(onState)) {
   thread_ = std::thread([this] { Loop(); });
@@ -65,7 +71,7 @@ void EventStream::Loop() {
     c.set_tcp_nodelay(true);
     c.set_connection_timeout(3);
     c.set_read_timeout(60);  // keep-alives arrive well within this
-    httplib::Headers h{{"Authorization", "Bearer " + token_}, {"Accept", "text/event-stream"}};
+    httplib::Headers h{{"Authorization", "Bearer " + token_()}, {"Accept", "text/event-stream"}};
     buffer_.clear();
     ++connections_;
     int status = 0;

@@ -27,7 +27,10 @@ class EventStream {
  public:
   using OnEvent = std::function<void(const StreamEvent&)>;
   using OnState = std::function<void(bool connected, const std::string& why)>;
+  using TokenFn = std::function<std::string()>;  // asked at every connection
   EventStream(std::string serverUrl, std::string token, std::string path, OnEvent onEvent,
+              OnState onState = nullptr);
+  EventStream(std::string serverUrl, TokenFn token, std::string path, OnEvent onEvent,
               OnState onState = nullptr);
   ~EventStream();  // stops and joins
   EventStream(const EventStream&) = delete;
@@ -40,7 +43,8 @@ class EventStream {
   void Loop();
   bool Feed(const char* data, size_t n);
 
-  std::string url_, token_, path_;
+  std::string url_, path_;
+  TokenFn token_;
   OnEvent onEvent_;
   OnState onState_;
   std::atomic<bool> stop_{false};

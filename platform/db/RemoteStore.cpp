@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include "platform/db/EventStream.h"
 #include "platform/db/QueryEval.h"
 #include "platform/db/ValueTag.h"
 
@@ -49,7 +50,37 @@ RemoteStore::RemoteStore(std::string serverUrl, std::string token, Renew renew)
       renew_(std::move(renew)),
       client_(MakeClient(url_)) {}
 
-RemoteStore::~RemoteStore() = default;
+RemoteStore::~RemoteStore() {
+  std::map<int, std::unique_ptr<EventStream>> streams;
+  {
+    std::lock_guard lock(watchMutex_);
+    streams.swap(watches_);
+  }
+}
+
+std::string RemoteStore::Token() {
+  std::lock_guard lock(tokenMutex_);
+  return token_;
+}
+
+int RemoteStore::Watch(const std::string& path, std::function<void()> changed) {
+  std::lock_guard lock(watchMutex_);
+  int id = ++nextWatch_;
+  watches_[id] = std::make_unique<EventStream>(
+      url_, [this] { return Token(); }, path, [changed](const StreamEvent&) { changed(); });
+  return id;
+}
+
+void RemoteStore::Unwatch(int handle) {
+  std::unique_ptr<EventStream> gone;
+  {
+    std::lock_guard lock(watchMutex_);
+    auto it = watches_.find(handle);
+    if (it == watches_.end()) return;
+    gone = std::move(it->second);
+    watches_.erase(it);
+  }
+}
 
 std::string RemoteStore::UrlFor(const std::string& path) {
   return "/v1/db/" + Encode(path, true) + ".json";
@@ -59,7 +90,7 @@ RemoteStore::Reply RemoteStore::Send(const std::string& method, const std::strin
                                      const std::string& body, const std::string& ifMatch,
                                      const std::string& query) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    httplib::Headers h{{"Authorization", "Bearer " + token_}};
+    httplib::Headers h{{"Authorization", "Bearer " + Token()}};
     if (!ifMatch.empty()) h.emplace("If-Match", ifMatch);
     std::string full = query.empty() ? target : target + "?" + query;
     httplib::Result r = method == "GET"     ? client_->Get(full.c_str(), h)
@@ -76,6 +107,7 @@ RemoteStore::Reply RemoteStore::Send(const std::string& method, const std::strin
     out.etag = r->get_header_value("ETag");
     if (out.status == 401 && renew_ && attempt == 0) {
       if (auto t = renew_()) {
+        std::lock_guard lock(tokenMutex_);
         token_ = *t;
         continue;
       }

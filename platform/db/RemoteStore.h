@@ -7,7 +7,9 @@
 // Failures (server unreachable, refused, token expired without a way to renew) fault the operation;
 // a write is reported done only after the server acknowledged it.
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -18,6 +20,8 @@ class Client;
 }
 
 namespace qv {
+
+class EventStream;
 
 class RemoteStore final : public Store {
  public:
@@ -33,6 +37,10 @@ class RemoteStore final : public Store {
                             const nlohmann::json& value, bool& swapped) override;
   StoreStatus Query(const std::string& path, const QuerySpec& spec, StoreChildren& out) override;
 
+  // A listener stream per watched node; a dropped stream is opened again by itself.
+  int Watch(const std::string& path, std::function<void()> changed) override;
+  void Unwatch(int handle) override;
+
   // "/v1/db/<path>.json" with every byte outside letters, digits, "-_~/" percent-encoded.
   static std::string UrlFor(const std::string& path);
 
@@ -45,8 +53,14 @@ class RemoteStore final : public Store {
              const std::string& ifMatch, const std::string& query = {});
   StoreStatus Failed(const char* what, const Reply& r) const;
 
+  std::string Token();
+
   std::string url_;
+  std::mutex tokenMutex_;  // the token is also read by the watch streams
   std::string token_;
+  std::mutex watchMutex_;
+  int nextWatch_ = 0;
+  std::map<int, std::unique_ptr<EventStream>> watches_;
   Renew renew_;
   std::unique_ptr<httplib::Client> client_;
 };

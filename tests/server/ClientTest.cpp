@@ -129,3 +129,38 @@ TEST(Client, OperatorCommandsRunAgainstTheServer) {
 
 }  // namespace
 }  // namespace qv::servertest
+
+namespace qv::servertest {
+namespace {
+
+// A listener of the game hears of a change another client made on the server.
+TEST(Client, ListenerHearsAnotherClientsWrite) {
+  Harness h("sqlite");
+  ASSERT_TRUE(h.ok());
+  Player p = SignIn(h.Url(), "device-listen-01");
+  auto db = std::make_shared<Database>(std::make_unique<RemoteStore>(h.Url(), p.token), "", h.Url());
+  std::vector<nlohmann::json> seen;
+  ValueListener l = db->Reference("users/" + p.uid + "/inbox").AddValueListener([&](const ValueEvent& e) {
+    seen.push_back(e.snapshot.Value());
+  });
+  auto until = [&](size_t n) {
+    for (int i = 0; i < 2000 && seen.size() < n; ++i) {
+      Dispatcher::Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return seen.size() >= n;
+  };
+  ASSERT_TRUE(until(1));
+  EXPECT_TRUE(seen[0].is_null());
+  // An operator's mail, written through another connection.
+  auto w = Call(h.Url(), "PUT", RemoteStore::UrlFor("users/" + p.uid + "/inbox/cnt"), kOperatorToken, "1");
+  ASSERT_TRUE(w && w->status == 200);
+  ASSERT_TRUE(until(2));
+  EXPECT_EQ(seen[1], nlohmann::json({{"cnt", 1}}));
+  l.Remove();
+  db->WaitIdle();
+  EXPECT_EQ(h.Server().OpenStreams() <= 1, true);
+}
+
+}  // namespace
+}  // namespace qv::servertest
