@@ -33,14 +33,27 @@ struct Reader {
     out = static_cast<int>(v);
   }
 
-  void Float(const json& sec, std::string_view entry, const char* field, float& out,
-             float minExclusive) const {
+  // A number from `min` to `max`.
+  void Float(const json& sec, std::string_view entry, const char* field, float& out, float min,
+             float max) const {
     auto it = sec.find(field);
     if (it == sec.end()) return;
     if (!it->is_number()) return Problem(entry, field, "expected a number");
     double v = it->get<double>();
-    if (!(v > minExclusive) || v > 1e6) return Problem(entry, field, "expected a positive number");
+    if (!(v >= min) || !(v <= max))
+      return Problem(entry, field, "expected a number from " + Trimmed(min) + " to " + Trimmed(max));
     out = static_cast<float>(v);
+  }
+
+  void Unknown(const json& obj, std::string_view entry, std::initializer_list<std::string_view> known) const {
+    for (const std::string& k : UnknownKeys(obj, known)) Problem(entry, k, "unknown field");
+  }
+
+  static std::string Trimmed(double v) {
+    std::string t = std::to_string(v);
+    t.erase(t.find_last_not_of('0') + 1);
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
   }
 
   void Colors(const json& sec, std::string_view entry, const char* field, std::vector<Color>& out,
@@ -103,17 +116,21 @@ BalanceSettings BalanceSettings::FromJson(const json& doc, std::string_view sour
     r.Problem("document", "(root)", "expected an object with \"balance\" and \"board\" sections");
     return s;
   }
+  r.Unknown(doc, "", {"balance", "board"});
   if (auto it = doc.find("balance"); it != doc.end()) {
     if (!it->is_object()) {
       r.Problem("balance", "(section)", "expected an object");
     } else {
       const json& b = *it;
+      r.Unknown(b, "balance", {"EnergyStart", "EnergyStage", "EnemyHPRatio", "EnemyHPBossRatio", "EnemySpeed",
+                               "EnemyRespawn", "EnemyPerWave"});
       r.Int(b, "balance", "EnergyStart", s.EnergyStart, 0, 1000000);
       r.Int(b, "balance", "EnergyStage", s.EnergyStage, 0, 1000000);
-      r.Int(b, "balance", "EnemyHPRatio", s.EnemyHPRatio, 1);
-      r.Int(b, "balance", "EnemyHPBossRatio", s.EnemyHPBossRatio, 1);
-      r.Int(b, "balance", "EnemySpeed", s.EnemySpeed, 0, 1000);
-      r.Float(b, "balance", "EnemyRespawn", s.EnemyRespawn, 0.0f);
+      r.Int(b, "balance", "EnemyHPRatio", s.EnemyHPRatio, 1, 1000000);
+      r.Int(b, "balance", "EnemyHPBossRatio", s.EnemyHPBossRatio, 1, 1000000);
+      // Enemies that do not walk never reach a base: every battle would run until the time limit.
+      r.Int(b, "balance", "EnemySpeed", s.EnemySpeed, 1, 1000);
+      r.Float(b, "balance", "EnemyRespawn", s.EnemyRespawn, 0.01f, 600.0f);
       r.Int(b, "balance", "EnemyPerWave", s.EnemyPerWave, 1, 10000);
     }
   }
@@ -122,7 +139,9 @@ BalanceSettings BalanceSettings::FromJson(const json& doc, std::string_view sour
       r.Problem("board", "(section)", "expected an object");
     } else {
       const json& b = *it;
-      r.Float(b, "board", "moveSpeed", s.moveSpeed, 0.0f);
+      r.Unknown(b, "board", {"moveSpeed", "heroAppearRate", "blockColors", "textColors"});
+      // A cell is 2.4 units: below 1 unit per second a block takes seconds to cross one.
+      r.Float(b, "board", "moveSpeed", s.moveSpeed, 1.0f, 10000.0f);
       if (auto h = b.find("heroAppearRate"); h != b.end()) {
         bool ok = h->is_array() && h->size() == 3;
         std::array<int, 3> v{};
@@ -131,7 +150,9 @@ BalanceSettings BalanceSettings::FromJson(const json& doc, std::string_view sour
               (*h)[i].is_number_integer() && (*h)[i].get<long long>() >= 0 && (*h)[i].get<long long>() <= 100;
           if (ok) v[i] = (*h)[i].get<int>();
         }
-        if (ok)
+        if (ok && v[0] + v[1] + v[2] == 0)
+          r.Problem("board", "heroAppearRate", "all three are 0: no block would ever carry a hero");
+        else if (ok)
           s.heroAppearRate = v;
         else
           r.Problem("board", "heroAppearRate",
@@ -147,9 +168,10 @@ BalanceSettings BalanceSettings::FromJson(const json& doc, std::string_view sour
 }
 
 BalanceSettings BalanceSettings::LoadFile(const std::string& path, std::vector<std::string>* errors) {
-  auto doc = LoadJsonFile(path);
+  std::string why;
+  auto doc = LoadJsonFile(path, &why);
   if (!doc) {
-    if (errors) errors->push_back(path + ": cannot be read; using the built-in balance");
+    if (errors) errors->push_back(why + "; using the built-in balance");
     return BalanceSettings{};
   }
   return FromJson(*doc, path, errors);

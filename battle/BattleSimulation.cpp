@@ -76,6 +76,7 @@ SimResult BattleSimulation::Run(const SimOptions& o, const HeroesListData& catal
   h.difficulty = [d = o.difficulty] { return d; };
   h.gameMode = [m = o.mode] { return m; };
   h.vibrateOn = [] { return false; };
+  LaneHooks::Get().playerStage = [p = o.progress] { return p; };
   bool ended = false;
   bool playerWon = false;
   double endTime = 0;

@@ -24,6 +24,8 @@ struct SimOptions {
   float difficulty = 1.0f;  // attack speed factor of the opponent's heroes
   float playerRank = -1;    // controller pace; < 0: from the deck's level (the non-ranked rule)
   float opRank = -1;
+  // The player's exploration progress: named bosses use their skills above 3 (iron twice above 4).
+  int progress = 0;
   std::uint64_t seed = 1;
   double maxSeconds = 1800;  // game seconds before the battle counts as a draw
   double frameSeconds = 0.04;

@@ -105,7 +105,7 @@ int PlanMove(BoardGrid& grid, MoveDir dir, BoardStep* out) {
 void CompleteMerges(BoardGrid& grid) {
   for (auto& cell : grid.cells)
     if (cell.combining) {
-      cell.number *= 2;
+      cell.number = DoubledBlockNumber(cell.number);
       cell.combining = false;
     }
 }

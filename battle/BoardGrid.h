@@ -27,6 +27,12 @@ enum class MoveDir : int { Up = 0, Left = 1, Down = 2, Right = 3 };
 
 inline constexpr int kBoardSize = 4;
 inline constexpr int kBoardCells = kBoardSize * kBoardSize;
+// The largest block number: a merge of two such blocks stays at it instead of leaving the int range
+// (any block of 2048 or more ends the battle anyway).
+inline constexpr int kMaxBlockNumber = 1 << 30;
+
+// The number a merge of two blocks of `n` makes, stopping at kMaxBlockNumber.
+constexpr int DoubledBlockNumber(int n) { return n >= kMaxBlockNumber / 2 ? kMaxBlockNumber : n * 2; }
 
 struct BoardCell {
   int number = 0;          // 0 = empty

@@ -4,6 +4,7 @@
 #include "battle/BattleHooks.h"
 #include "battle/HeroesManager.h"
 #include "battle/SacrificeButton.h"
+#include "enemies/CombatMath.h"
 #include "heroes/HeroCatalogue.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
@@ -141,15 +142,25 @@ void HeroesManager::ShowEnergyFX(const GameObject* fx) {
 void HeroesManager::AddEnergy(int n) {
   if (n > 0 && bPlayer) ShowEnergyFX(EnergyUpFX);
   if (n < 0) ShowEnergyFX(EnergyDownFX);
-  nEnergy += n;
+  const int before = nEnergy;
+  nEnergy = SaturatingAdd(nEnergy, n);
   ShowEnergy();
+  SoloWaveWhenSpent(before);
 }
 
 void HeroesManager::SetEnergy(int n) {
   if (n > nEnergy) ShowEnergyFX(EnergyUpFX);
   if (n < nEnergy) ShowEnergyFX(EnergyDownFX);
+  const int before = nEnergy;
   nEnergy = n;
   ShowEnergy();
+  SoloWaveWhenSpent(before);
+}
+
+void HeroesManager::SoloWaveWhenSpent(int before) {
+  // In the mine the waves come from the player's energy running out, by a move or by a skill (a lost
+  // gamble sets it to 0); without a wave then no move would ever be possible again.
+  if (before > 0 && nEnergy <= 0 && bPlayer && SceneManager::ActiveSceneName() == "SoloGame") StartSoloWave();
 }
 
 void HeroesManager::StartSoloWave() {
@@ -166,7 +177,7 @@ void HeroesManager::Sacrifice() {
       const int gain = h > 0 ? std::bit_width(static_cast<unsigned>(h)) - 1 : 0;
       b->Destroy();
       BlocksOnBoard[y][x] = nullptr;
-      nEnergy += gain;
+      nEnergy = SaturatingAdd(nEnergy, gain);
       ShowEnergy();
       if (Animator* a = camAnim.get()) a->SetTrigger("shake");
       bCanBlockMove = true;

@@ -97,9 +97,10 @@ void HeroesManager::MoveToward(MoveDir dir) {
   }
   if (!bHeroMove) return;
   SpawnBlock();
+  const int before = nEnergy;
   nEnergy -= 1;
-  if (nEnergy == 0 && SceneManager::ActiveSceneName() == "SoloGame") StartSoloWave();
   ShowEnergy();
+  SoloWaveWhenSpent(before);
 }
 
 void HeroesManager::MoveBlock(int fromX, int fromY, int byX, int byY, bool isAssign) {

@@ -25,6 +25,7 @@
 #include <array>
 #include <deque>
 
+#include "battle/BossHolds.h"
 #include "battle/BoardGrid.h"
 #include "battle/BoardText.h"
 #include "battle/NumBlock.h"
@@ -78,6 +79,8 @@ class HeroesManager : public Component {
   const GameObject* AttackSpeedUpFX = nullptr;
   int civilianExist = -1;
   std::deque<Ref<Enemy>> bossQueue;
+  // What the named bosses hold on this board (and its base) while they live.
+  BossHolds bossHolds;
 
   // The player's board manager (set by Initialize), or nullptr.
   static HeroesManager* Instance() { return instance_.get(); }
@@ -147,6 +150,8 @@ class HeroesManager : public Component {
   void ComputeDeckStatistics();
   void ShowEnergy();
   void ShowEnergyFX(const GameObject* fx);
+  // The mine's next wave once the player's energy has fallen from `before` to 0 or below.
+  void SoloWaveWhenSpent(int before);
   qv::NumBlock* MakeBlock(int x, int y);
 };
 

@@ -100,7 +100,7 @@ void NumBlock::Combine() {
   }
   combinedBlock.reset();
   receivingMerge_ = false;
-  blockNumber *= 2;
+  blockNumber = DoubledBlockNumber(blockNumber);
   if (BoardHero* h = Hero.get()) h->UpdateHero(blockNumber);
   if (bPlayer) ShowAttached(CombineFX, gameObject());
   if (Animator* a = Anim()) a->SetTrigger("Combine");

@@ -5,6 +5,7 @@
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
+#include "menus/EnchantCoinButton.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -49,6 +50,8 @@ void ResultWinPanel::UpdatePanel(int rValueChanged, int highest) {
   }
   if (auto* l = basicCoinButton.get()) l->text = CoinText(basicCoin);
   if (auto* l = adsCoinButton.get()) l->text = CoinText(adsCoin);
+  if (auto* c = basicCoinDisplay.get()) c->UpdateCoinButton(basicCoin);
+  if (auto* c = adsCoinDisplay.get()) c->UpdateCoinButton(adsCoin);
   adsReward = GameReward(RewardType::Gold,
                          (gm ? gm->GetAdsRewardGoldInfo(gameInfo) : 0) + ComputeHighestReward(highest));
   if (auto* l = adsRewardText.get()) l->text = std::to_string(adsReward.rewardValue);

@@ -19,6 +19,8 @@
 
 namespace qv {
 
+class EnchantCoinButton;
+
 class ResultWinPanel : public Component {
  public:
   QV_CLONEABLE(ResultWinPanel)
@@ -31,7 +33,8 @@ class ResultWinPanel : public Component {
   LeagueLine league;
   EnchantCoin basicCoin, adsCoin;
   Ref<GameObject> coinAdsReward, moonstoneReward, moonstoneAdsReward, goldReward, goldAdsReward;
-  Ref<Label> basicCoinButton, adsCoinButton;  // the coin displays
+  Ref<Label> basicCoinButton, adsCoinButton;                // the coins' names
+  Ref<EnchantCoinButton> basicCoinDisplay, adsCoinDisplay;  // the coins themselves, with their bubble
   Ref<Button> goToMenuButton;
   bool bCoinAdded = false;
 

@@ -7,9 +7,10 @@
 //
 //   StageCatalogue::LoadDefault() / LoadFile(path, &errors) / FromJson(doc, source, &errors)
 //
-// A bad entry (missing field, unknown group, a deck text that is not six "index,level|" items with
-// levels 1..11) is skipped with one logged error naming file, entry and field; the other stages stay.
-// Stage numbers must be unique; the list is returned sorted by stage number.
+// A bad entry (missing or unknown field, unknown group or picture, a deck text that is not six
+// "index,level|" items with levels 1..11) is skipped with one logged error naming file, entry and field;
+// the other stages stay. Stage numbers must be unique and run 1, 2, 3, ... without gaps; an empty list is
+// an error. The list is returned sorted by stage number.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ class StageCatalogue {
   static StageCatalogue FromJson(const nlohmann::json& doc, std::string_view source,
                                  std::vector<std::string>* errors = nullptr);
 };
+
+// The stage pictures there are: "explore_" and the lower-case name of a group ("explore_army").
+bool IsStagePicture(std::string_view name);
+std::string StagePictureNames();
 
 // True when `text` is six items "index,level|" with index in [0, catalogueSize) and level 1..11.
 bool IsPlayableDeckText(std::string_view text, int catalogueSize, std::string* why = nullptr);

@@ -106,13 +106,13 @@ void DBManager::UpdateUser(std::map<std::string, nlohmann::json> updates) {
 
 // ---- new player --------------------------------------------------------------------------------------
 
-void DBManager::CreateNewUserDB(const std::string& userName) {
+Async<NewUserResult> DBManager::CreateNewUserDB(const std::string& userName) {
   PlayerInfo.userID = signedInUserID_;
   PlayerInfo.playerName = userName;
-  if (!HasUser("CreateNewUserDB")) return;
+  if (!HasUser("CreateNewUserDB")) return Async<NewUserResult>::FromResult(NewUserResult::Failed);
   InitializeLocalInfo();
   PlayerInfo.collections = GetUserCollectionsInfo();
-  SaveInitUserDB();
+  return SaveInitUserDB();
 }
 
 void DBManager::InitializeLocalInfo() {
@@ -134,21 +134,41 @@ std::string DBManager::GetUserCollectionsInfo() const {
   return FormatCollections(totalHeroes);
 }
 
-void DBManager::SaveInitUserDB() {
-  if (!HasUser("SaveUserDB")) return;
+Async<NewUserResult> DBManager::SaveInitUserDB() {
+  if (!HasUser("SaveUserDB")) return Async<NewUserResult>::FromResult(NewUserResult::Failed);
   PlayerInfoInit init(PlayerInfo.userID, PlayerInfo.playerName, PlayerInfo.rankPoint, 50,
                       PlayerInfo.moonstone, PlayerInfo.stage, std::string(kStartingLeagueReward),
                       std::string(kStartingSpecialPackage), PlayerInfo.collections, PlayerInfo.deck[0],
                       PlayerInfo.deck[1], PlayerInfo.deck[2], PlayerInfo.deck[3],
                       std::string(kStartingCoins));
-  UserRef().SetRawJson(ToJson(init).dump()).Then([](const Async<Unit>& w) {
-    if (w.IsFaulted())
-      Log::Error(kDbTag, "SaveUserDB.IsFaulted: ", w.Error());
-    else
-      Log::Info(kDbTag, "SaveUserDB.IsCompleted");
-  });
-  SaveMails(MailType::Reward, std::string(kWelcomeMailTitle), std::string(kWelcomeMailText),
-            kWelcomeMailMoonstones);
+  // The record and its welcome mail are one node written in one step, and only over nothing: a kill
+  // leaves both or neither, and a record that appeared since the check is left as it is.
+  nlohmann::json node = nlohmann::json::parse(ToJson(init).dump());
+  const Mail welcome(MailType::Reward, std::string(kWelcomeMailTitle), std::string(kWelcomeMailText),
+                     kWelcomeMailMoonstones);
+  node["inbox"]["mails"][database->NewPushKey()] = nlohmann::json::parse(ToJson(welcome).dump());
+  node["inbox"]["cnt"] = 1;
+  AsyncSource<NewUserResult> done;
+  const std::string uid = PlayerInfo.userID;
+  UserRef()
+      .RunTransaction([node](nlohmann::json& current) {
+        if (!current.is_null()) return TransactionAction::Abort;
+        current = node;
+        return TransactionAction::Commit;
+      })
+      .Then([done, uid](const Async<TransactionResult>& w) mutable {
+        if (w.IsFaulted()) {
+          Log::Error(kDbTag, "SaveUserDB.IsFaulted: ", w.Error());
+          done.SetResult(NewUserResult::Failed);
+        } else if (!w.Result().committed) {
+          Log::Error(kDbTag, "SaveUserDB: users/", uid, " already exists; the new record was not written");
+          done.SetResult(NewUserResult::AlreadyExists);
+        } else {
+          Log::Info(kDbTag, "SaveUserDB.IsCompleted");
+          done.SetResult(NewUserResult::Created);
+        }
+      });
+  return done.GetAsync();
 }
 
 // ---- load and watch -----------------------------------------------------------------------------------
@@ -195,22 +215,30 @@ Async<Unit> DBManager::LoadUserDB(const std::string& uid) {
   return done.GetAsync();
 }
 
-Async<bool> DBManager::CheckUserDB(const std::string& uid) {
-  AsyncSource<bool> done;
+Async<UserRecordState> DBManager::CheckUserDB(const std::string& uid) {
+  AsyncSource<UserRecordState> done;
   if (!IsValidUserID(uid)) {
     Log::Error(kDbTag, "loadDBtask.IsFaulted: not a valid user identifier");
-    done.SetResult(false);
+    done.SetResult(UserRecordState::Refused);
     return done.GetAsync();
   }
   Then(UserNode(FDBref, uid).GetValue(), [uid, done](const Async<DataSnapshot>& r) mutable {
     if (r.IsFaulted()) {
       Log::Error(kDbTag, "loadDBtask.IsFaulted: ", r.Error());
-      done.SetResult(false);
+      done.SetResult(UserRecordState::ReadFault);
       return;
     }
     const DataSnapshot& s = r.Result();
+    if (!s.Exists()) {
+      done.SetResult(UserRecordState::Missing);
+      return;
+    }
+    // Damaged fields are the loader's business (it repairs or skips them); the node is the player's.
     std::string id;
-    done.SetResult(s.HasChildren() && ReadTextField(s.Value(), "userID", id) && id == uid);
+    if (!ReadTextField(s.Value(), "userID", id) || id != uid)
+      Log::Error(kDbTag, "CheckUserDB: users/", uid,
+                 " does not name its own identifier; kept as the player's");
+    done.SetResult(UserRecordState::Exists);
   });
   return done.GetAsync();
 }

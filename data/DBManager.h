@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/CollectionPlan.h"
 #include "data/EnchantCoin.h"
 #include "data/GoodsData.h"
 #include "data/ListFormats.h"
@@ -69,6 +70,20 @@ inline constexpr std::string_view kBotNamesFile = "botnames.txt";
 inline constexpr std::string_view kNetworkCheckAddressKey = "networkCheckAddress";
 
 enum class NoticeKind : int { NoNetwork = 1, Maintenance = 2, UpdateRequired = 3, Tamper = 4 };
+
+// What start-up learns about the signed-in player's node (CheckUserDB).
+enum class UserRecordState {
+  Missing,    // no node at users/<uid>: a new player
+  Exists,     // a node is there, whatever state its fields are in (LoadUserDB repairs or skips them)
+  ReadFault,  // the read failed: nothing is known; ask again later
+  Refused,    // the identifier cannot name a player record
+};
+// The outcome of writing a new player's first record (CreateNewUserDB).
+enum class NewUserResult {
+  Created,        // the record and its welcome mail were written together
+  AlreadyExists,  // a node was already there; nothing was written
+  Failed,         // the write failed; nothing was written
+};
 
 // What a scene hands the manager before it is activated. Anything left empty takes its default.
 struct DBManagerSetup {
@@ -133,15 +148,19 @@ class DBManager : public SingleInstance<DBManager> {
   }
 
   // ---- player record ---------------------------------------------------------------------------------
-  void CreateNewUserDB(const std::string& userName);
+  // Writes the first record of the signed-in player named `userName` together with the welcome mail, as
+  // one write that happens only while users/<uid> does not exist: an existing player is never replaced.
+  Async<NewUserResult> CreateNewUserDB(const std::string& userName);
   void InitializeLocalInfo();
   std::string GetUserCollectionsInfo() const;
-  void SaveInitUserDB();
+  Async<NewUserResult> SaveInitUserDB();
   // Completes when the record (and the live rank points) have been taken into memory; faulted when the
   // read failed or no record exists.
   Async<Unit> LoadUserDB(const std::string& uid);
-  // True when users/<uid> exists and names that same identifier.
-  Async<bool> CheckUserDB(const std::string& uid);
+  // Whether users/<uid> exists. A node counts as the player's whatever its fields hold (a missing or
+  // different userID, unreadable values): only an absent node is a new player, and a failed read is
+  // reported as such, never as an absent player.
+  Async<UserRecordState> CheckUserDB(const std::string& uid);
   void HandlePlayerInfoChanged(const ValueEvent& e);
   Async<Unit> SaveUserDeck(int slot);
   void SaveALLDecks();
@@ -221,6 +240,36 @@ class DBManager : public SingleInstance<DBManager> {
   // otherwise the heroes drawn for the recruitment screen (empty when the article draws none).
   std::optional<std::deque<int>> BuyGoods(const GoodsData& goods);
 
+  // ---- collection operations stored as one update (DBManagerCollection.cpp) ----------------------------
+  // Each pays and grants through one multi-path write and changes memory only when that write succeeded:
+  // a refused payment completes at once with NotEnough; a failed write with WriteFailed (logged, and
+  // OnCollectionWriteFailed raised) and nothing is taken or granted. One operation runs at a time; a
+  // second one started before the first completed is Refused, so a double press never pays twice.
+  enum class CollectionStatus { Done, NotEnough, Refused, WriteFailed };
+  struct CollectionOutcome {
+    CollectionStatus status = CollectionStatus::Refused;
+    std::deque<int> heroes;  // drawn or rolled heroes, in order
+    bool Done() const { return status == CollectionStatus::Done; }
+  };
+  static inline Event<> OnCollectionWriteFailed;
+  bool CollectionWritePending() const { return collectionWritePending_; }
+  CollectionPlan PlanCollection() const;
+  Async<CollectionOutcome> CommitCollection(CollectionPlan plan, std::deque<int> heroes,
+                                            const std::string& operation);
+  // A shop article at its charged price. `offerState` (a special-offer slot's state with its bought flag
+  // set) is stored in the same write.
+  Async<CollectionOutcome> CommitPurchase(const GoodsData& goods,
+                                          std::optional<SpecialPackageInfo> offerState = std::nullopt);
+  // The whole pack drawn again for `price` in the article's currency.
+  Async<CollectionOutcome> CommitRedraw(const GoodsData& goods, int price);
+  Async<CollectionOutcome> CommitUpgrade(int idx, int lv);
+  Async<CollectionOutcome> CommitCompose(int idx, int moonstonePrice);
+  Async<CollectionOutcome> CommitDecompose(int idx, int moonstones);
+  // Needs at least four coins.
+  Async<CollectionOutcome> CommitDiceRoll();
+  // Grants the offered league reward (when `grant`) and stores the next one, in one write.
+  Async<CollectionOutcome> CommitLeagueReward(bool grant);
+
   // ---- mail ----------------------------------------------------------------------------------------------
   Async<Unit> SaveMails(MailType mType, const std::string& letterTitle, const std::string& letterContent,
                         int nMS);
@@ -252,6 +301,7 @@ class DBManager : public SingleInstance<DBManager> {
   std::deque<std::string> ownMatchedUsers_{"null"};
   std::deque<std::string>* matchedUsers_ = &ownMatchedUsers_;
   bool runNetworkCheck_ = true;
+  bool collectionWritePending_ = false;  // a CommitCollection write is on its way
   friend struct DBManagerTestAccess;
 };
 

@@ -103,6 +103,11 @@ std::optional<GoodsData> ReadGoods(const json& node, std::string_view source, st
   Reader r{source, std::move(entry), problems, node};
   r.Text("goodsName", g.goodsName, true);
   if (!g.goodsName.empty()) r.entry += " (" + g.goodsName + ")";
+  for (const std::string& k :
+       UnknownKeys(node, {"goodsType", "goodsInduction", "goodsName", "goodsImage", "goodsDesc", "payType", "price",
+                          "nIncludesType", "bNobleHero", "nHeroes", "packedHeroRarities", "packedHeroCount",
+                          "packedHeroIdx", "exchangedType", "exchanged", "timerButton"}))
+    r.Problem(k, "unknown field");
   r.Enum("goodsType", g.goodsType, true);
   r.Int("goodsInduction", g.goodsInduction, false, INT32_MIN);
   r.Text("goodsImage", g.goodsImage, false);
@@ -117,6 +122,7 @@ std::optional<GoodsData> ReadGoods(const json& node, std::string_view source, st
   r.Int("nIncludesType", g.nIncludesType, false, INT32_MIN);
   r.Bool("bNobleHero", g.bNobleHero);
   r.Int("nHeroes", g.nHeroes, false, 0);
+  if (g.nHeroes > 1000) r.Problem("nHeroes", "expected at most 1000 heroes in one pack");
   r.EnumArray("packedHeroRarities", g.packedHeroRarities);
   r.IntArray("packedHeroCount", g.packedHeroCount, 1, 1000);
   r.IntArray("packedHeroIdx", g.packedHeroIdx, 0, catalogueSize - 1);
@@ -179,6 +185,8 @@ GoodsListData GoodsListData::FromJson(const json& doc, std::string_view source, 
                                problems))
           dst.push_back(std::move(*g));
     };
+    for (const std::string& k : UnknownKeys(doc, {"SpecialOffer", "Cards", "Exchanges"}))
+      problems.push_back(AssetProblem(source, "", k, "unknown field"));
     list("SpecialOffer", out.SpecialOffer);
     list("Cards", out.Cards);
     list("Exchanges", out.Exchanges);
@@ -190,9 +198,10 @@ GoodsListData GoodsListData::FromJson(const json& doc, std::string_view source, 
 
 std::optional<GoodsListData> GoodsListData::LoadFile(const std::string& path, int catalogueSize,
                                                      std::vector<std::string>* errors) {
-  auto doc = LoadJsonFile(path);
+  std::string why;
+  auto doc = LoadJsonFile(path, &why);
   if (!doc) {
-    if (errors) errors->push_back(path + ": cannot be read");
+    if (errors) errors->push_back(why);
     return std::nullopt;
   }
   return FromJson(*doc, kGoodsFile, catalogueSize, errors);

@@ -33,7 +33,7 @@ void HealthSystem::Damage(int amount) {
   if (bDestroyed) return;
   const std::string& scene = SceneManager::ActiveSceneName();
   if (scene == "SoloGame" && !bPlayer) amount = 0;
-  baseHP -= amount;
+  baseHP = ClampToInt(static_cast<long long>(baseHP) - amount);
   if (scene == "Tutorial") baseHP = std::max(baseHP, 1);
   if (baseHP < 0.2f * baseHPMax && alertAnim) alertAnim->SetBool("bAlert", true);
   if (baseHP <= 0) {
@@ -47,7 +47,7 @@ void HealthSystem::Damage(int amount) {
 
 void HealthSystem::Heal(int amount) {
   if (bDestroyed) return;
-  baseHP += amount;
+  baseHP = SaturatingAdd(baseHP, amount);
   if (baseHP >= 0.2f * baseHPMax && alertAnim) alertAnim->SetBool("bAlert", false);
   baseHP = std::min(baseHP, baseHPMax);
   ShowHP();

@@ -116,7 +116,8 @@ void NamedEnemy::FrozenEnable() {
 }
 
 void NamedEnemy::CriticEnable() {
-  if (HealthSystem* base = BaseOf(heroesManager)) base->dmgRatio = 2;
+  if (HealthSystem* base = BaseOf(heroesManager))
+    heroesManager->bossHolds.baseDmgRatio.Hold(nullptr, base->dmgRatio, 2);  // lasts the battle
   AttachFX(CriticFX, gameObject());
 }
 
@@ -133,62 +134,65 @@ void NamedEnemy::PoorEnable() {
 }
 
 void NamedEnemy::PrideEnable() {
-  for (Hero* hero : HeroesOnBoard(heroesManager)) hero->SetDamageByRatio(1.1f);
+  for (Hero* hero : HeroesOnBoard(heroesManager)) hero->BoostDamage(this, 1.1f);
   AttachFX(PrideFX, gameObject());
 }
 
 void NamedEnemy::PrideDisable() {
-  for (Hero* hero : HeroesOnBoard(heroesManager)) hero->SetDamageByRatio(1);
+  for (Hero* hero : HeroesOnBoard(heroesManager)) hero->EndDamageBoost(this);
 }
 
 void NamedEnemy::SilenceEnable() {
-  if (heroesManager) heroesManager->useSkill = false;
+  if (heroesManager) heroesManager->bossHolds.useSkill.Hold(this, heroesManager->useSkill, false);
   AttachFX(SilenceFX, gameObject());
 }
 
 void NamedEnemy::SilenceDisable() {
-  if (heroesManager) heroesManager->useSkill = true;
+  if (heroesManager) heroesManager->bossHolds.useSkill.Release(this, heroesManager->useSkill);
 }
 
 namespace {
-void SetBlockNumberRatio(const HeroesManager* owner, int ratio) {
-  if (!owner || !owner->NumBlock) return;
-  if (auto* tmpl = owner->NumBlock->GetComponent<NumBlock>()) tmpl->blockNumberRatio = ratio;
+NumBlock* BlockTemplate(const HeroesManager* owner) {
+  return owner && owner->NumBlock ? owner->NumBlock->GetComponent<NumBlock>() : nullptr;
 }
 }  // namespace
 
 void NamedEnemy::WealthEnable() {
-  SetBlockNumberRatio(opHeroesManager, 2);
+  if (NumBlock* tmpl = BlockTemplate(opHeroesManager))
+    opHeroesManager->bossHolds.blockNumberRatio.Hold(this, tmpl->blockNumberRatio, 2);
   AttachFX(WealthFX, gameObject());
 }
 
-void NamedEnemy::WealthDisable() { SetBlockNumberRatio(opHeroesManager, 1); }
+void NamedEnemy::WealthDisable() {
+  if (NumBlock* tmpl = BlockTemplate(opHeroesManager))
+    opHeroesManager->bossHolds.blockNumberRatio.Release(this, tmpl->blockNumberRatio);
+}
 
 void NamedEnemy::AccelerationEnable() {
-  if (heroesManager) heroesManager->speedRatio = 1.2f;
+  if (heroesManager) heroesManager->bossHolds.speedRatio.Hold(this, heroesManager->speedRatio, 1.2f);
   AttachFX(AccelerationFX, gameObject());
 }
 
 void NamedEnemy::AccelerationDisable() {
-  if (heroesManager) heroesManager->speedRatio = 1;
+  if (heroesManager) heroesManager->bossHolds.speedRatio.Release(this, heroesManager->speedRatio);
 }
 
 void NamedEnemy::DuplicityEnable() {
   EnemySpawner* ownerLane = SpawnerOf(opHeroesManager);
   HealthSystem* base = BaseOf(heroesManager);
-  if (ownerLane && ownerLane->lead) {
-    if (base) base->dmgRatio = 1.5f;
+  const bool leads = ownerLane && ownerLane->lead;
+  if (base) heroesManager->bossHolds.baseDmgRatio.Hold(this, base->dmgRatio, leads ? 1.5f : 0.5f);
+  if (leads) {
     AttachFX(DuplicityFX_Lead, gameObject());
   } else {
-    if (base) base->dmgRatio = 0.5f;
-    hp *= 1.5f;
+    hp = static_cast<float>(TruncToInt(hp * 1.5f));
     ShowHp();
     AttachFX(DuplicityFX, gameObject());
   }
 }
 
 void NamedEnemy::DuplicityDisable() {
-  if (HealthSystem* base = BaseOf(heroesManager)) base->dmgRatio = 1;
+  if (HealthSystem* base = BaseOf(heroesManager)) heroesManager->bossHolds.baseDmgRatio.Release(this, base->dmgRatio);
 }
 
 void NamedEnemy::RestorationDisable() {

@@ -10,7 +10,9 @@
 // time above 4) in this order: iron, frozen, critic, warrior, poor, pride, silence, wealth, acceleration,
 // duplicity. At death (same progress condition): pride, silence, wealth, acceleration and duplicity are
 // undone and a restoration orb flies to the owner's base. Frozen, warrior, critic and poor stay; spawn is
-// read by the spawner when the wave starts.
+// read by the spawner when the wave starts. An undo takes back only what this boss set: the values go
+// through the board's BossHolds (and pride through Hero::BoostDamage), so another boss alive in the same
+// lane keeps its effect and the battle mode's values (Survive's pace) come back.
 //
 // Template set-up: an Enemy template of type boss with this component instead of Enemy; `RestoreFX` is
 // the orb template (carrying RestoreOP); the other *FX are effect templates attached to the boss (the

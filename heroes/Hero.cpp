@@ -31,6 +31,7 @@ void Hero::OnEnable() {
 }
 
 void Hero::Initialize() {
+  damageBoosts_.clear();
   if (heroData) {
     dmg = heroData->atkDamage;
     atkSpeed = heroData->atkSpeed;
@@ -203,6 +204,7 @@ Vector3 Hero::LaneLocal(Vector3 world) const { return SideLocal(heroesManager, w
 void Hero::UpdateHero(int newNumber) {
   if (bDead) return;
   dmg = TruncToInt(static_cast<float>(dmg) * 1.5f);
+  if (!damageBoosts_.empty()) unboostedDmg_ = TruncToInt(static_cast<float>(unboostedDmg_) * 1.5f);
 }
 
 void Hero::SetDamage(float blockNumber) {
@@ -213,9 +215,25 @@ void Hero::SetDamage(float blockNumber) {
   }
   const float factor = std::pow(1.5f, std::log2(blockNumber) - 1.0f);
   dmg = TruncToInt(factor * static_cast<float>(heroData->atkDamage));
+  damageBoosts_.clear();
 }
 
 void Hero::SetDamageByRatio(float ratio) { dmg = TruncToInt(ratio * static_cast<float>(dmg)); }
+
+void Hero::BoostDamage(const void* source, float ratio) {
+  if (bDead) return;
+  if (damageBoosts_.empty()) unboostedDmg_ = dmg;
+  damageBoosts_.push_back({source, ratio});
+  SetDamageByRatio(ratio);
+}
+
+void Hero::EndDamageBoost(const void* source) {
+  const auto before = damageBoosts_.size();
+  std::erase_if(damageBoosts_, [source](const DamageBoost& b) { return b.source == source; });
+  if (damageBoosts_.size() == before) return;
+  dmg = unboostedDmg_;
+  for (const DamageBoost& b : damageBoosts_) SetDamageByRatio(b.ratio);
+}
 
 void Hero::AttackSpeedUp(float percentagePoints) {
   atkSpeed += percentagePoints * 0.01f;

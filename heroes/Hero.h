@@ -110,6 +110,11 @@ class Hero : public BoardHero {
   // ---- figures ----
   void SetDamage(float blockNumber) override;  // from the definition: atkDamage x 1.5^(log2 n - 1)
   void SetDamageByRatio(float ratio);          // dmg = trunc(ratio x dmg)
+  // A raise that lasts while its source (a named boss) lives: dmg = trunc(ratio x dmg). Ending it gives
+  // the damage the hero would have without that raise, growth since included, and keeps the raises of
+  // other sources. A new damage from the block number (SetDamage) or a fresh set-up drops every raise.
+  void BoostDamage(const void* source, float ratio);
+  void EndDamageBoost(const void* source);
   void AttackSpeedUp(float percentagePoints);
   void SetAttackSpeed(float factor) override;
   void SetBoardIndex(int x, int y) override;
@@ -142,6 +147,13 @@ class Hero : public BoardHero {
   void OnCloned(const CloneMap& map) override;
 
  protected:
+  struct DamageBoost {
+    const void* source;
+    float ratio;
+  };
+  std::vector<DamageBoost> damageBoosts_;
+  int unboostedDmg_ = 0;  // dmg without the raises above (kept only while there are any)
+
   // Removes a prepared projectile of the wrong class at once (logged).
   void DiscardShot(::qv::Bullet* b);
   ::qv::Bullet* MakeShot(Enemy* target, float damage, float skillPower, const GameObject* tmpl);

@@ -23,6 +23,16 @@ std::string ExpectedNames() {
   return out;
 }
 
+// The largest skill value any skill reads (counts, percentages, seconds, block numbers, radii).
+constexpr double kMaxSkillValue = 10000;
+
+std::string Number(double v) {
+  std::string t = std::to_string(v);
+  t.erase(t.find_last_not_of('0') + 1);
+  if (!t.empty() && t.back() == '.') t.pop_back();
+  return t;
+}
+
 std::string Quoted(std::string_view s) {
   std::string out;
   out.reserve(s.size() + 2);
@@ -98,7 +108,9 @@ class FieldReader {
   }
 
   // A per-tier table: absent or empty means "no table"; otherwise exactly one number per tier.
-  std::optional<std::vector<float>> TierTable(std::string_view field) {
+  // Each entry must lie in [min, max]: a value no skill can use (1e308, -1000) would only surface as a
+  // broken battle.
+  std::optional<std::vector<float>> TierTable(std::string_view field, double min, double max) {
     const json* v = Find(field, false);
     if (v == nullptr) return std::vector<float>{};
     if (!v->is_array()) {
@@ -115,6 +127,11 @@ class FieldReader {
       const json& x = (*v)[i];
       if (!x.is_number()) {
         Fail(field, "entry " + std::to_string(i) + " is not a number");
+        return std::nullopt;
+      }
+      if (!(x.get<double>() >= min && x.get<double>() <= max)) {
+        Fail(field, "entry " + std::to_string(i) + " is " + x.dump() + ", expected " + Number(min) + " to " +
+                        Number(max));
         return std::nullopt;
       }
       out.push_back(x.get<float>());
@@ -161,15 +178,15 @@ HeroBalance ParseHeroBalance(const json* section, std::string_view source, std::
   }
   FieldReader r(*section, source, "combat", errors);
   r.RejectUnknown({"atkSpeed", "atkDamageBase", "range", "bulletSpeed"});
-  auto positive = [&](std::string_view field, float& out) {
+  auto positive = [&](std::string_view field, float& out, float max) {
     if (auto v = r.Float(field, false)) {
-      if (*v > 0.0f && std::isfinite(*v)) out = *v;
-      else r.Fail(field, "must be above 0");
+      if (*v > 0.0f && *v <= max) out = *v;
+      else r.Fail(field, "must be above 0 and at most " + Number(max));
     }
   };
-  positive("atkSpeed", b.atkSpeed);
-  positive("range", b.range);
-  positive("bulletSpeed", b.bulletSpeed);
+  positive("atkSpeed", b.atkSpeed, 100);      // attacks per second
+  positive("range", b.range, 1000);           // world units
+  positive("bulletSpeed", b.bulletSpeed, 10000);
   if (const json* base = r.Find("atkDamageBase", false)) {
     if (!base->is_object()) {
       r.Fail("atkDamageBase", "expected an object with legendary, special and common");
@@ -178,8 +195,8 @@ HeroBalance ParseHeroBalance(const json* section, std::string_view source, std::
       br.RejectUnknown({"legendary", "special", "common"});
       auto whole = [&](std::string_view field, int& out) {
         if (auto v = br.Int(field, false)) {
-          if (*v >= 1) out = *v;
-          else br.Fail(field, "must be 1 or more");
+          if (*v >= 1 && *v <= 1000000) out = *v;
+          else br.Fail(field, "must be from 1 to 1000000");
         }
       };
       whole("legendary", b.atkDamageBaseLegendary);
@@ -249,8 +266,8 @@ std::optional<HeroData> ParseHeroDefinition(const json& record, std::string_view
     if (*v != 2 && *v != 4) r.Fail("skillDescs", "is " + std::to_string(*v) + ", expected 2 or 4");
     h.skillDescs = *v;
   }
-  if (auto t = r.TierTable("skillValues")) h.skillValues = std::move(*t);
-  if (auto t = r.TierTable("skillRates")) h.skillRates = std::move(*t);
+  if (auto t = r.TierTable("skillValues", 0, kMaxSkillValue)) h.skillValues = std::move(*t);
+  if (auto t = r.TierTable("skillRates", 0, 100)) h.skillRates = std::move(*t);  // a chance in percent
 
   h.skillDesc = r.String("skillDesc", false).value_or("");
   h.heroStory = r.String("heroStory", false).value_or("");
@@ -343,9 +360,10 @@ std::unique_ptr<HeroCatalogue> HeroCatalogue::FromJson(const json& doc, std::str
 
 std::unique_ptr<HeroCatalogue> HeroCatalogue::LoadFile(const std::string& path,
                                                        std::vector<std::string>* errors) {
-  auto doc = LoadJsonFile(path);
+  std::string why;
+  auto doc = LoadJsonFile(path, &why);
   if (!doc) {
-    if (errors != nullptr) errors->push_back(path + ": could not be read");
+    if (errors != nullptr) errors->push_back(why);
     return nullptr;
   }
   return FromJson(*doc, path, errors);

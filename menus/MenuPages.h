@@ -10,8 +10,8 @@
 // get OnEnable / OnDisable as the player switches pages (bind and unbind handlers there).
 //
 // Screens that cover the menu (inbox, settings, hero panel, purchase) are overlays (menus/MenuOverlay.h):
-// OpenMenuOverlay makes a full-screen panel under the current scene's overlay canvas that traps every pointer event
-// over the menu below it, and hands its root to `build`; the overlay closes with CloseMenuOverlay, the
+// OpenMenuOverlay makes a full-screen panel under the current scene's overlay canvas that traps every pointer
+// event over the menu below it, and hands its root to `build`; the overlay closes with CloseMenuOverlay, the
 // Escape key or the back control that `build` binds to it. Overlays stack; the last one opened is on top.
 //
 // Contracts: main thread only. Registration replaces an earlier page of the same id. Registering after

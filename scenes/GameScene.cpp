@@ -26,6 +26,7 @@
 #include "battle/ResultMinePanel.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/ResultWinPanel.h"
+#include "menus/EnchantCoinButton.h"
 #include "battle/SacrificeButton.h"
 #include "battle/SurrenderButton.h"
 #include "battle/UIDelayedActivator.h"
@@ -34,6 +35,7 @@
 #include "enemies/HealthSystem.h"
 #include "enemies/LaneHooks.h"
 #include "heroes/CombatViews.h"
+#include "menus/pvp/HeroMatchPanel.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Camera.h"
@@ -337,6 +339,14 @@ GameObject* RewardLine(GameObject* card, const std::string& name, const std::str
   return row;
 }
 
+// The coin of a reward line, in place of the line's plain icon; a press shows what it adds to the dice.
+EnchantCoinButton* CoinDisplay(GameObject* row) {
+  if (GameObject* icon = row->Find("Icon")) icon->SetActive(false);
+  EnchantCoinButton* c = CreateEnchantCoinButton(row, EnchantCoin(), 60);
+  RectOf(c->gameObject())->Place({0, 0.5f}, {16, 0}, {60, 60});
+  return c;
+}
+
 void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
   const Color ink = Color::FromRGBA8(70, 60, 50);
   {  // win
@@ -354,6 +364,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
     v->gameObject()->SetActive(false);
     p->basicCoinButton =
         Ref<Label>(Text(coinRow, "", 24, {1, 0.5f}, {-20, 0}, {250, 56}, ink, TextAnchor::MiddleRight));
+    p->basicCoinDisplay = Ref<EnchantCoinButton>(CoinDisplay(coinRow));
     Text(card, "With an advertisement:", 26, {0.5f, 1}, {0, -410}, {520, 40}, ink);
     p->goldAdsReward = Ref<GameObject>(RewardLine(card, "GoldAdsReward", "GoldIcon", "Gold", -460, &v));
     p->adsRewardText = Ref<Label>(v);
@@ -365,6 +376,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
     p->coinAdsReward = Ref<GameObject>(adsCoin);
     p->adsCoinButton =
         Ref<Label>(Text(adsCoin, "", 24, {1, 0.5f}, {-20, 0}, {250, 56}, ink, TextAnchor::MiddleRight));
+    p->adsCoinDisplay = Ref<EnchantCoinButton>(CoinDisplay(adsCoin));
     p->adsRewardButton =
         Ref<Button>(ScreenButton(card, "Watch ad", "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
     p->goToMenuButton =
@@ -496,6 +508,12 @@ void BuildBattleScene(bool solo) {
   mode->gameModeDesc =
       Ref<Label>(Text(banner, "", 20, {0.5f, 0.5f}, {0, -18}, {460, 30}, Color::FromRGBA8(70, 50, 20)));
   banner->SetActive(true);
+
+  // Both players, and the named bosses' heroes every fifth wave.
+  if (!solo) {
+    BuildMatchInfo(hud);
+    BuildHeroMatchPanel(hud);
+  }
 
   // Pause panel.
   GameObject* pauseRoot = World::Create("PausePanel", canvas);

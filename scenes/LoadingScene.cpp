@@ -5,18 +5,9 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/Scenes.h"
+#include "shell/SettingsController.h"
 
 namespace qv {
-namespace {
-
-const char* kTips[] = {
-    "Merging a block keeps the hero of the block nearer the wall.",
-    "A stuck board can sacrifice its highest block for energy.",
-    "Every fifth wave brings a boss carrying one of the other side's heroes.",
-    "Three heroes of a group give a half synergy; six a full one.",
-};
-
-}  // namespace
 
 void BuildLoadingScene() {
   EnsureBattleManagers();
@@ -28,9 +19,14 @@ void BuildLoadingScene() {
   RectOf(title->gameObject())->Place({0.5f, 0.5f}, {0, 200}, {640, 120});
   auto* progress = ui::CreateLabel(canvas, "Loading", 34);
   RectOf(progress->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {500, 60});
-  static int tip = 0;
-  auto* tipLabel = ui::CreateLabel(canvas, kTips[tip++ % 4], 26, Color::FromRGBA8(200, 200, 220));
+  ui::CreateEventSystem();  // the notices shown here (a closed server) need their buttons
+  auto* tipLabel = ui::CreateLabel(canvas, "", 26, Color::FromRGBA8(200, 200, 220));
+  tipLabel->shrinkToFit = true;
   RectOf(tipLabel->gameObject())->Place({0.5f, 0}, {0, 160}, {620, 120});
+  GameObject* tips = World::Create("TipsLoader", canvas);
+  tips->SetActive(false);
+  tips->AddComponent<TipsLoader>()->tipsText = Ref<Label>(tipLabel);
+  tips->SetActive(true);
   GameObject* loader = World::Create("SceneLoading");
   loader->SetActive(false);
   auto* l = loader->AddComponent<SceneLoading>();

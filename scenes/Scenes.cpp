@@ -12,7 +12,8 @@ void RegisterGameScenes() {
   SceneManager::Register("Loading", [] { BuildLoadingScene(); });
   SceneManager::Register("Game", [] { BuildBattleScene(false); });
   SceneManager::Register("SoloGame", [] { BuildSoloGameScene(); });
-  SceneManager::Register("Start", [] { BuildStartScene(); });
+  SceneManager::Register("Login", [] { BuildLoginScene(); });
+  SceneManager::Register("Menu", [] { BuildMenuScene(); });
 }
 
 void RegisterHeroPortraits(const HeroCatalogue& catalogue) {

@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
   fonts-dejavu-core
+  xdg-utils
 )
 
 say() { printf '[setup] %s\n' "$*"; }

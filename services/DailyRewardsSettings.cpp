@@ -36,9 +36,10 @@ void DailyRewardsSettings::SetDefault(std::unique_ptr<DailyRewardsSettings> sett
 
 DailyRewardsSettings DailyRewardsSettings::LoadFile(const std::string& path,
                                                     std::vector<std::string>* errors) {
-  auto doc = LoadJsonFile(path);
+  std::string why;
+  auto doc = LoadJsonFile(path, &why);
   if (!doc) {
-    if (errors) errors->push_back(path + ": unreadable");
+    if (errors) errors->push_back(why);
     return {};
   }
   return FromJson(*doc, path, errors);
@@ -51,6 +52,8 @@ DailyRewardsSettings DailyRewardsSettings::FromJson(const nlohmann::json& doc, s
     Problem(errors, AssetProblem(source, "", "allTimerButtons", "expected a list of timer entries"));
     return out;
   }
+  for (const std::string& k : UnknownKeys(doc, {"allTimerButtons"}))
+    Problem(errors, AssetProblem(source, "", k, "unknown field"));
   int i = 0;
   for (const auto& e : doc["allTimerButtons"]) {
     std::string entry = "entry " + std::to_string(i++);
@@ -93,6 +96,11 @@ DailyRewardsSettings DailyRewardsSettings::FromJson(const nlohmann::json& doc, s
       }
       dst = e[f].get<bool>();
     };
+    for (const std::string& k : UnknownKeys(e, {"buttonID", "hours", "minutes", "seconds", "interactable",
+                                                 "availableAtStart", "completeText"})) {
+      Problem(errors, AssetProblem(source, entry, k, "unknown field"));
+      ok = false;
+    }
     str("buttonID", p.buttonID, true);
     if (ok) entry += " (" + p.buttonID + ")";
     if (ok && !ParseEnum<TimerButtonIDs>(p.buttonID)) {

@@ -2,6 +2,7 @@
 
 #include "data/DBManager.h"
 #include "platform/engine/Time.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -52,7 +53,8 @@ void TimerButtonScript::RefreshButton() {
   auto* m = TimerButtonManager::Instance();
   if (auto* t = text.get()) t->text = m->GetRemainingTime(buttonID);
   if (m->TimeExpired(buttonID)) {
-    if (auto* t = text.get()) t->text = completeText;
+    // The timer data names its complete text; the player reads it in the selected language.
+    if (auto* t = text.get()) t->text = Localization::Instance().Text("MenuButtons", completeText);
     SetInteractable(true);
     bRefreshing = false;
   } else {

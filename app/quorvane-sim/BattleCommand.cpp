@@ -3,22 +3,28 @@
 //   quorvane-sim battle [--deck D] [--op-deck D] [--level N] [--mode
 //   standard|survive|doubleenergy|hackandslash]
 //                       [--seed S] [--count N] [--rank R] [--op-rank R] [--difficulty F]
-//                       [--balance FILE] [--max-seconds S] [--trace SECONDS] [--quiet]
+//                       [--progress N] [--stage N] [--balance FILE] [--max-seconds S] [--trace SECONDS]
+//                       [--quiet]
 //
 // Decks are deck texts ("index,level|" six times); --level N sets every hero of both decks to level N.
-// Battle i uses seed S + i, so a run is repeatable battle by battle. One JSON line per battle on standard
-// output, then a summary line: battles, wins of each side, draws, how they ended, the median and the
-// 10th / 90th percentile of the game seconds.
+// --progress N is the player's exploration progress (named bosses use their skills above 3); --stage N
+// fights exploration stage N of stages.json: its bot deck and difficulty, and a progress of N unless
+// --progress says otherwise. Battle i uses seed S + i, so a run is repeatable battle by battle. One JSON
+// line per battle on standard output, then a summary line: battles, wins of each side, draws, how they
+// ended, the median and the 10th / 90th percentile of the game seconds.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "SimArgs.h"
 #include "battle/BalanceSettings.h"
 #include "battle/BattleSimulation.h"
+#include "battle/StageCatalogue.h"
 #include "data/ListFormats.h"
 #include "heroes/HeroCatalogue.h"
 #include "platform/services/Log.h"
@@ -26,20 +32,19 @@
 namespace qv {
 namespace {
 
+constexpr const char* kHelp =
+    "usage: quorvane-sim battle [--deck D] [--op-deck D] [--level N] [--mode M] [--seed S]\n"
+    "                           [--count N] [--rank R] [--op-rank R] [--difficulty F]\n"
+    "                           [--progress N] [--stage N] [--balance FILE] [--max-seconds S]\n"
+    "                           [--trace SECONDS] [--quiet]\n"
+    "  D: six \"index,level|\" items; M: standard, survive, doubleenergy, hackandslash\n"
+    "  --progress N: the player's exploration progress (named-boss skills above 3; default 0)\n"
+    "  --stage N: fight exploration stage N (its deck and difficulty; progress N unless given)\n";
+
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "quorvane-sim battle: %s\n", why);
-  std::fprintf(stderr,
-               "usage: quorvane-sim battle [--deck D] [--op-deck D] [--level N] [--mode M] [--seed S]\n"
-               "                           [--count N] [--rank R] [--op-rank R] [--difficulty F]\n"
-               "                           [--balance FILE] [--max-seconds S] [--quiet]\n"
-               "  D: six \"index,level|\" items; M: standard, survive, doubleenergy, hackandslash\n");
+  std::fputs(kHelp, stderr);
   return 2;
-}
-
-bool Number(const char* s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s, &end);
-  return end && end != s && *end == '\0';
 }
 
 std::string WithLevel(const std::string& deck, int level) {
@@ -66,29 +71,39 @@ int RunBattleCommand(int argc, char** argv) {
   SimOptions o;
   int count = 1;
   int level = 0;
+  int stage = 0;
+  int progress = -1;
   bool quiet = false;
+  bool opDeckGiven = false, difficultyGiven = false;
   std::string balanceFile;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)name;
-      return argv[++i];
-    };
-    double d = 0;
-    const char* v = nullptr;
+    if (sim::IsHelp(a)) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
     if (a == "--quiet") {
       quiet = true;
       continue;
     }
-    if (!(v = value(a.c_str()))) return Usage(("missing value for " + a).c_str());
-    if (a == "--deck")
+    static const char* const kKnown[] = {
+        "--deck", "--op-deck", "--balance",    "--mode",        "--level", "--seed",     "--count",
+        "--rank", "--op-rank", "--difficulty", "--max-seconds", "--trace", "--progress", "--stage"};
+    if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return a == k; }))
+      return Usage(("unknown option " + a).c_str());
+    if (i + 1 >= argc) return Usage(("missing value for " + a).c_str());
+    const char* v = argv[++i];
+    std::string why;
+    double d = 0;
+    long long n = 0;
+    if (a == "--deck") {
       o.playerDeck = v;
-    else if (a == "--op-deck")
+    } else if (a == "--op-deck") {
       o.opDeck = v;
-    else if (a == "--balance")
+      opDeckGiven = true;
+    } else if (a == "--balance") {
       balanceFile = v;
-    else if (a == "--mode") {
+    } else if (a == "--mode") {
       std::string m = v;
       if (m == "standard")
         o.mode = GameMode::Standard;
@@ -99,43 +114,79 @@ int RunBattleCommand(int argc, char** argv) {
       else if (m == "hackandslash")
         o.mode = GameMode::HackAndSlash;
       else
-        return Usage("unknown mode");
-    } else if (!Number(v, d)) {
-      return Usage(("not a number: " + a + " " + v).c_str());
+        return Usage(("unknown mode " + m).c_str());
     } else if (a == "--level") {
-      if (d < 1 || d > 11) return Usage("--level must be 1..11");
-      level = static_cast<int>(d);
-    } else if (a == "--seed")
-      o.seed = static_cast<std::uint64_t>(d);
-    else if (a == "--count") {
-      if (d < 1 || d > 100000) return Usage("--count must be 1..100000");
-      count = static_cast<int>(d);
-    } else if (a == "--rank")
-      o.playerRank = static_cast<float>(d);
-    else if (a == "--op-rank")
-      o.opRank = static_cast<float>(d);
-    else if (a == "--difficulty")
+      if (!sim::ReadWhole(a, v, 1, 11, n, why)) return Usage(why.c_str());
+      level = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!sim::ReadWhole(a, v, 0, 1LL << 53, n, why)) return Usage(why.c_str());
+      o.seed = static_cast<std::uint64_t>(n);
+    } else if (a == "--count") {
+      if (!sim::ReadWhole(a, v, 1, 100000, n, why)) return Usage(why.c_str());
+      count = static_cast<int>(n);
+    } else if (a == "--rank" || a == "--op-rank") {
+      if (!sim::ReadNumber(a, v, 0, 100000, d, why)) return Usage(why.c_str());
+      (a == "--rank" ? o.playerRank : o.opRank) = static_cast<float>(d);
+    } else if (a == "--difficulty") {
+      if (!sim::ReadNumber(a, v, 0, 10, d, why, /*minExclusive=*/true)) return Usage(why.c_str());
       o.difficulty = static_cast<float>(d);
-    else if (a == "--max-seconds")
+      difficultyGiven = true;
+    } else if (a == "--max-seconds") {
+      if (!sim::ReadNumber(a, v, 0, 1e7, d, why, /*minExclusive=*/true)) return Usage(why.c_str());
       o.maxSeconds = d;
-    else if (a == "--trace")
+    } else if (a == "--trace") {
+      if (!sim::ReadNumber(a, v, 0, 1e7, d, why)) return Usage(why.c_str());
       o.traceEvery = d;
-    else
-      return Usage(("unknown option " + a).c_str());
+    } else if (a == "--progress") {
+      if (!sim::ReadWhole(a, v, 0, 1000, n, why)) return Usage(why.c_str());
+      progress = static_cast<int>(n);
+    } else if (a == "--stage") {
+      if (!sim::ReadWhole(a, v, 1, 1000, n, why)) return Usage(why.c_str());
+      stage = static_cast<int>(n);
+    }
   }
-  Log::SetQuiet(true);
+  if (stage > 0 && (opDeckGiven || difficultyGiven))
+    return Usage("--stage gives the opponent's deck and difficulty; leave out --op-deck and --difficulty");
+  sim::QuietLog();
   std::vector<std::string> errors;
   auto catalogue = HeroCatalogue::LoadDefault(&errors);
   if (!catalogue) {
     std::fprintf(stderr, "quorvane-sim battle: the hero catalogue cannot be read\n");
+    for (const auto& e : errors) std::fprintf(stderr, "  %s\n", e.c_str());
     return 1;
   }
-  const BalanceSettings balance =
-      balanceFile.empty() ? BalanceSettings::LoadDefault() : BalanceSettings::LoadFile(balanceFile);
+  if (!balanceFile.empty() && !std::filesystem::is_regular_file(balanceFile)) {
+    std::fprintf(stderr, "quorvane-sim battle: --balance %s: no such file\n", balanceFile.c_str());
+    return 1;
+  }
+  std::vector<std::string> balanceErrors;
+  const BalanceSettings balance = balanceFile.empty()
+                                      ? BalanceSettings::LoadDefault()
+                                      : BalanceSettings::LoadFile(balanceFile, &balanceErrors);
+  if (!balanceErrors.empty()) {
+    std::fprintf(stderr, "quorvane-sim battle: --balance %s is not usable:\n", balanceFile.c_str());
+    for (const auto& e : balanceErrors) std::fprintf(stderr, "  %s\n", e.c_str());
+    return 1;
+  }
   if (level > 0) {
     o.playerDeck = WithLevel(o.playerDeck, level);
-    if (!o.opDeck.empty()) o.opDeck = WithLevel(o.opDeck, level);
+    if (!o.opDeck.empty() && stage == 0) o.opDeck = WithLevel(o.opDeck, level);
   }
+  if (stage > 0) {
+    std::vector<std::string> stageErrors;
+    const StageCatalogue stages = StageCatalogue::LoadDefault(&stageErrors);
+    const StageEntry* entry = stages.Find(stage);
+    if (!entry) {
+      std::fprintf(stderr, "quorvane-sim battle: --stage %d: no such stage in %s (%zu stages)\n", stage,
+                   std::string(kStagesFile).c_str(), stages.stages.size());
+      for (const auto& e : stageErrors) std::fprintf(stderr, "  %s\n", e.c_str());
+      return 1;
+    }
+    o.opDeck = entry->opTeam;
+    o.difficulty = entry->stageDifficulty;
+    if (progress < 0) progress = stage;
+  }
+  o.progress = std::max(progress, 0);
 
   const std::uint64_t seed0 = o.seed;
   std::vector<double> seconds;

@@ -5,6 +5,7 @@
 // Without --moves the moves are read from standard input (U D L R in either case, or the terminal's arrow
 // keys; X presses the sacrifice control; Q quits). After the start and after every move the grid is
 // printed top row first, numbers or ".", then the energy; "2048" is printed when a block reaches it.
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "platform/engine/HeadlessApp.h"
 #include "platform/engine/Input.h"
 #include "platform/services/Log.h"
+#include "SimArgs.h"
 
 namespace qv {
 namespace {
@@ -154,7 +156,15 @@ int RunBoardCommand(int argc, char** argv) {
       const char* v = value();
       if (!v) return Usage("--start needs a grid");
       std::string err;
-      if (!BoardGrid::Parse(v, &err)) return Usage(("--start: " + err).c_str());
+      auto grid = BoardGrid::Parse(v, &err);
+      if (!grid) return Usage(("--start: " + err).c_str());
+      for (const BoardCell& c : grid->cells)
+        if (!c.Empty() && (c.number < 2 || c.number > kMaxBlockNumber ||
+                           !std::has_single_bit(static_cast<unsigned>(c.number))))
+          return Usage(("--start: " + std::to_string(c.number) +
+                        " is not a block number (a power of two from 2 to " +
+                        std::to_string(kMaxBlockNumber) + ")")
+                           .c_str());
       a.start = v;
     } else if (opt == "--energy") {
       const char* v = value();
@@ -170,7 +180,7 @@ int RunBoardCommand(int argc, char** argv) {
     }
   }
 
-  Log::SetQuiet(true);
+  sim::QuietLog();
   const BalanceSettings balance = BalanceSettings::LoadDefault();
   BoardSession session(a, balance);
   session.Print("start");

@@ -2,7 +2,10 @@
 // one level for all; prints each hero's share of wins.
 //
 //   quorvane-sim gauntlet [--appearances N] [--level L] [--seed S] [--mode M] [--max-seconds T]
+//                         [--progress N]
 //
+// The player's exploration progress defaults to 42 (every stage cleared), at which every named-boss skill
+// is active (iron twice); --progress 0 plays the named bosses without skills.
 // For each mode, rounds are played until every hero has appeared in N battles (default 200): a round
 // shuffles the catalogue into decks of six and plays each pair of decks twice, once from each side, so
 // every hero meets as many battles on the player's side as on the opponent's. A hero's share is
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "SimArgs.h"
 #include "battle/BalanceSettings.h"
 #include "battle/BattleSimulation.h"
 #include "heroes/HeroCatalogue.h"
@@ -24,17 +28,23 @@
 namespace qv {
 namespace {
 
+// A player who has cleared every stage: every named-boss skill is active (iron twice).
+constexpr int kGauntletProgress = 42;
+
 struct Tally {
   int battles = 0, wins = 0, draws = 0;
   int asPlayer = 0, asOpponent = 0;
   double Share() const { return battles ? (wins + 0.5 * draws) / battles : 0; }
 };
 
+constexpr const char* kHelp =
+    "usage: quorvane-sim gauntlet [--appearances N] [--level L] [--seed S] "
+    "[--mode standard|survive|doubleenergy|hackandslash|all] [--max-seconds T] [--progress N]\n"
+    "  --progress N: the player's exploration progress (default 42: every named-boss skill active)\n";
+
 int Usage(const char* why) {
   if (why) std::fprintf(stderr, "quorvane-sim gauntlet: %s\n", why);
-  std::fprintf(stderr,
-               "usage: quorvane-sim gauntlet [--appearances N] [--level L] [--seed S] "
-               "[--mode standard|survive|doubleenergy|hackandslash|all] [--max-seconds T]\n");
+  std::fputs(kHelp, stderr);
   return 2;
 }
 
@@ -73,36 +83,46 @@ int RunGauntletCommand(int argc, char** argv) {
                                                          {GameMode::Survive, "survive"},
                                                          {GameMode::DoubleEnergy, "doubleenergy"},
                                                          {GameMode::HackAndSlash, "hackandslash"}};
+  int progress = kGauntletProgress;
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
-    if (i + 1 >= argc) return Usage(("missing value for " + a).c_str());
-    const std::string v = argv[++i];
-    char* end = nullptr;
-    const double d = std::strtod(v.c_str(), &end);
-    const bool number = end && *end == '\0' && !v.empty();
-    if (a == "--mode") {
-      if (v == "all") continue;
-      auto it = std::find_if(modes.begin(), modes.end(), [&](const auto& m) { return v == m.second; });
-      if (it == modes.end()) return Usage("unknown mode");
-      modes = {*it};
-    } else if (!number) {
-      return Usage(("not a number: " + a + " " + v).c_str());
-    } else if (a == "--appearances") {
-      if (d < 1 || d > 100000) return Usage("--appearances must be 1..100000");
-      appearances = static_cast<int>(d);
-    } else if (a == "--level") {
-      if (d < 1 || d > 11) return Usage("--level must be 1..11");
-      level = static_cast<int>(d);
-    } else if (a == "--seed") {
-      seed = static_cast<std::uint64_t>(d);
-    } else if (a == "--max-seconds") {
-      maxSeconds = d;
-    } else {
+    if (sim::IsHelp(a)) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (a != "--mode" && a != "--appearances" && a != "--level" && a != "--seed" && a != "--max-seconds" &&
+        a != "--progress")
       return Usage(("unknown option " + a).c_str());
+    if (i + 1 >= argc) return Usage(("missing value for " + a).c_str());
+    const char* v = argv[++i];
+    std::string why;
+    long long n = 0;
+    double d = 0;
+    if (a == "--mode") {
+      if (std::string(v) == "all") continue;
+      auto it =
+          std::find_if(modes.begin(), modes.end(), [&](const auto& m) { return std::string(v) == m.second; });
+      if (it == modes.end()) return Usage((std::string("unknown mode ") + v).c_str());
+      modes = {*it};
+    } else if (a == "--appearances") {
+      if (!sim::ReadWhole(a, v, 1, 100000, n, why)) return Usage(why.c_str());
+      appearances = static_cast<int>(n);
+    } else if (a == "--level") {
+      if (!sim::ReadWhole(a, v, 1, 11, n, why)) return Usage(why.c_str());
+      level = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!sim::ReadWhole(a, v, 0, 1LL << 53, n, why)) return Usage(why.c_str());
+      seed = static_cast<std::uint64_t>(n);
+    } else if (a == "--max-seconds") {
+      if (!sim::ReadNumber(a, v, 0, 1e7, d, why, /*minExclusive=*/true)) return Usage(why.c_str());
+      maxSeconds = d;
+    } else if (a == "--progress") {
+      if (!sim::ReadWhole(a, v, 0, 1000, n, why)) return Usage(why.c_str());
+      progress = static_cast<int>(n);
     }
   }
 
-  Log::SetQuiet(true);
+  sim::QuietLog();
   auto catalogue = HeroCatalogue::LoadDefault();
   if (!catalogue || catalogue->Count() < 12 || catalogue->Count() % 6 != 0) {
     std::fprintf(stderr, "quorvane-sim gauntlet: the hero catalogue cannot be read or is too small\n");
@@ -131,6 +151,7 @@ int RunGauntletCommand(int argc, char** argv) {
           SimOptions o;
           o.mode = mode;
           o.maxSeconds = maxSeconds;
+          o.progress = progress;
           o.seed = seed + battle++;
           const std::size_t mine = swap ? b : a, theirs = swap ? a : b;
           o.playerDeck = DeckText(heroes, mine, level);

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-int RunBoardCommand(int argc, char** argv);  // BoardCommand.cpp
-int RunBattleCommand(int argc, char** argv);  // BattleCommand.cpp
+int RunBoardCommand(int argc, char** argv);     // BoardCommand.cpp
+int RunBattleCommand(int argc, char** argv);    // BattleCommand.cpp
 int RunGauntletCommand(int argc, char** argv);  // GauntletCommand.cpp
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "board") == 0) return RunBoardCommand(argc - 2, argv + 2);
@@ -14,6 +14,14 @@ int main(int argc, char** argv) {
     std::printf("quorvane-sim %s\n", QUORVANE_VERSION);
     return 0;
   }
-  std::fprintf(stderr, "usage: quorvane-sim board|battle|gauntlet [options]   (each prints its own help with --help)\n       quorvane-sim --version\n");
+  const char* usage =
+      "usage: quorvane-sim board|battle|gauntlet [options]   (each prints its own help with --help)\n"
+      "       quorvane-sim --version\n";
+  if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc >= 2) std::fprintf(stderr, "quorvane-sim: unknown command '%s'\n", argv[1]);
+  std::fputs(usage, stderr);
   return 2;
 }

@@ -108,8 +108,8 @@ void Chef::UpdateHero(int newNumber) {
   if (!UseSkill()) return;
   SwitchOnFX(SkillFX);
   if (HealthSystem* base = BaseOf(heroesManager))
-    base->Heal(heroesManager->nEnergy *
-               TruncToInt(skillValue));  // the skill value counts whole: 6 x 3.5 heals 18
+    base->Heal(SaturatingMul(heroesManager->nEnergy,
+                             TruncToInt(skillValue)));  // the skill value counts whole: 6 x 3.5 heals 18
 }
 
 void Gambler::OnCloned(const CloneMap& map) {
@@ -123,7 +123,7 @@ void Gambler::UpdateHero(int newNumber) {
   PlaySkillSound(*this, SkillAudioFX);
   if (Succeeds(skillRate)) {
     CreateFXUnder(SkillFX, gameObject());
-    heroesManager->SetEnergy(heroesManager->nEnergy * 2);
+    heroesManager->SetEnergy(SaturatingMul(heroesManager->nEnergy, 2));
     return;
   }
   CreateFXUnder(SkillFailFX, gameObject());
@@ -219,7 +219,7 @@ void Savior::UpdateHero(int newNumber) {
   const int heal = newNumber > 0 ? TruncToInt(skillValue * std::log2(static_cast<float>(newNumber))) : 0;
   CreateFXUnder(SkillFX, gameObject());
   PlaySkillSound(*this, SkillAudioFX);
-  const int overflow = base->baseHP + heal - base->baseHPMax;
+  const int overflow = ClampToInt(static_cast<long long>(base->baseHP) + heal - base->baseHPMax);
   base->Heal(heal);
   if (overflow > 0 && nPromoted == 3) {
     if (HealthSystem* other = BaseOf(opHeroesManager)) {

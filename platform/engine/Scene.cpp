@@ -31,7 +31,7 @@ void BuildNow(const std::string& name) {
   }
   World::RemoveAllNonPersistent();
   S().active = name;
-  Log::Info("scene '", name, "' loaded");
+  Log::Step("scene '", name, "' loaded");
   if (it->second.build) it->second.build();
   S().loaded.Invoke(name);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/RichText.h"
 
@@ -214,9 +215,29 @@ Vector2 FontSystem::Measure(const std::string& utf8, float pxf, bool bold) {
   return {w, static_cast<float>(Metrics(px, bold).height)};
 }
 
-void FontSystem::Draw(const DrawItem& d) {
-  if (!ok() || d.text.empty() || d.fontPx < 1) return;
-  std::vector<TextSpan> spans;
+void FontSystem::SetLanguage(const std::string& code) {
+  const int face = code == "ja" ? 0 : code == "ko" ? 1 : 2;  // faces of NotoSansCJK-*.ttc: JP, KR, SC, ...
+  localeIndex_ = Localization::Instance().SelectedIndex();   // an explicit choice holds until the next Select
+  bool changed = false;
+  for (auto& ch : chain_)
+    for (auto& f : ch) {
+      const bool collection = f.path.size() > 4 && f.path.compare(f.path.size() - 4, 4, ".ttc") == 0;
+      if (!collection || f.index == face) continue;
+      if (f.font) TTF_CloseFont(f.font);
+      f.font = nullptr;
+      f.size = 0;
+      f.index = face;
+      changed = true;
+    }
+  if (!changed) return;
+  for (auto& [k, g] : glyphs_)
+    if (g.tex) SDL_DestroyTexture(g.tex);
+  glyphs_.clear();
+  fontOf_.clear();
+}
+
+void FontSystem::Lay(const DrawItem& d, Laid& out) {
+  std::vector<TextSpan>& spans = out.spans;
   if (d.rich) spans = ParseRichText(d.text);
   else {
     TextSpan plain;
@@ -228,10 +249,12 @@ void FontSystem::Draw(const DrawItem& d) {
     for (auto cp : DecodeUtf8(spans[s].text)) items.push_back({cp, s});
 
   float pxf = d.fontPx;
-  std::vector<Placed> placed;
-  std::vector<float> lineWidth;
+  std::vector<Placed>& placed = out.placed;
+  std::vector<float>& lineWidth = out.lineWidth;
   float lineH = 0;
   int ascent = 0;
+  bool fits = true;
+  float widest = 0, total = 0;
   for (int attempt = 0; attempt < 6; ++attempt) {
     int px = std::max(1, static_cast<int>(std::lround(pxf)));
     auto m = Metrics(px, d.bold);
@@ -280,15 +303,54 @@ void FontSystem::Draw(const DrawItem& d) {
       if (it.cp == ' ' || IsBreakable(it.cp)) lastBreak = static_cast<int>(placed.size()) - 1;
     }
     lineWidth[line] = x;
-    float widest = *std::max_element(lineWidth.begin(), lineWidth.end());
-    float total = lineH * static_cast<float>(lineWidth.size());
-    bool fits = (d.w <= 0 || widest <= d.w + 0.5f) && (d.h <= 0 || total <= d.h + 0.5f);
+    widest = *std::max_element(lineWidth.begin(), lineWidth.end());
+    total = lineH * static_cast<float>(lineWidth.size());
+    fits = (d.w <= 0 || widest <= d.w + 0.5f) && (d.h <= 0 || total <= d.h + 0.5f);
     if (!d.shrinkToFit || fits || pxf <= d.fontPx * 0.4f) break;
     float k = 0.92f;
     if (d.w > 0 && widest > d.w) k = std::min(k, d.w / widest);
     if (d.h > 0 && total > d.h) k = std::min(k, std::sqrt(d.h / total));
     pxf = std::max(d.fontPx * 0.4f, pxf * k);
   }
+  out.lineH = lineH;
+  out.pxf = pxf;
+  out.ascent = ascent;
+  out.widest = widest;
+  out.total = total;
+  out.fits = fits;
+}
+
+void FontSystem::FollowSelectedLocale() {
+  if (const int selected = Localization::Instance().SelectedIndex(); selected != localeIndex_) {
+    localeIndex_ = selected;
+    SetLanguage(Localization::Instance().Selected().code);
+  }
+}
+
+FontSystem::TextFit FontSystem::Fit(const DrawItem& d) {
+  TextFit f;
+  if (!ok() || d.text.empty() || d.fontPx < 1) return f;
+  FollowSelectedLocale();
+  Laid laid;
+  Lay(d, laid);
+  f.widest = laid.widest;
+  f.height = laid.total;
+  f.px = laid.pxf;
+  f.lineHeight = laid.lineH;
+  f.fits = laid.fits;
+  return f;
+}
+
+void FontSystem::Draw(const DrawItem& d) {
+  if (!ok() || d.text.empty() || d.fontPx < 1) return;
+  FollowSelectedLocale();
+  Laid laid;
+  Lay(d, laid);
+  const std::vector<TextSpan>& spans = laid.spans;
+  const std::vector<Placed>& placed = laid.placed;
+  const std::vector<float>& lineWidth = laid.lineWidth;
+  const float lineH = laid.lineH, pxf = laid.pxf;
+  const int ascent = laid.ascent;
   int px = std::max(1, static_cast<int>(std::lround(pxf)));
   float total = lineH * static_cast<float>(lineWidth.size());
   int va = VerticalOf(d.align), ha = HorizontalOf(d.align);

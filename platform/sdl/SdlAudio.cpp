@@ -12,7 +12,7 @@ namespace qv {
 
 SdlAudio::SdlAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Info("audio: no audio device (", SDL_GetError(), "); sound is off");
+    Log::Step("audio: no audio device (", SDL_GetError(), "); sound is off");
     return;
   }
   Uint16 fmt = 0;

@@ -19,29 +19,52 @@ std::string AssetPath(std::string_view name) {
   return dir + std::string(name);
 }
 
-std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_view source) {
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_view source, std::string* why) {
+  std::string problem;
   try {
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
                                  /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
-    Log::Error(source, ": not valid JSON: ", e.what());
+    problem = std::string(source) + ": not valid JSON: " + e.what();
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for any type (1e999) is reported as out of range, not as a syntax error.
+    problem = std::string(source) + ": not usable JSON: " + e.what();
   }
+  Log::Error(problem);
+  if (why) *why = problem;
   return std::nullopt;
 }
 
-std::optional<nlohmann::json> LoadJsonFile(const std::string& path) {
+std::optional<nlohmann::json> LoadJsonFile(const std::string& path, std::string* why) {
   std::ifstream in(path, std::ios::binary);
+  std::string problem;
   if (!in) {
-    Log::Error(path, ": cannot open the file");
-    return std::nullopt;
+    problem = path + ": cannot open the file";
+  } else {
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.bad()) return ParseJsonText(text.str(), path, why);
+    problem = path + ": read failed";
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    Log::Error(path, ": read failed");
-    return std::nullopt;
+  Log::Error(problem);
+  if (why) *why = problem;
+  return std::nullopt;
+}
+
+bool IsNoteKey(std::string_view key) {
+  return (!key.empty() && key[0] == '_') || key.substr(0, 2) == "//";
+}
+
+std::vector<std::string> UnknownKeys(const nlohmann::json& obj, std::initializer_list<std::string_view> known) {
+  std::vector<std::string> out;
+  if (!obj.is_object()) return out;
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    if (IsNoteKey(it.key())) continue;
+    bool ok = false;
+    for (std::string_view k : known) ok = ok || k == it.key();
+    if (!ok) out.push_back(it.key());
   }
-  return ParseJsonText(text.str(), path);
+  return out;
 }
 
 std::string AssetProblem(std::string_view file, std::string_view entry, std::string_view field,

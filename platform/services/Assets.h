@@ -8,11 +8,15 @@
 //                              allowed in asset files so designers can annotate them.
 //   AssetProblem(...)          the one format every asset loader uses for a bad entry:
 //                              "heroes.json: record 12 (Archer): field skillValues: expected ...".
+//   UnknownKeys(obj, known)    the keys of an object that no loader reads (a misspelt field would
+//                              otherwise be lost without a word); notes ("_about", "//") are allowed.
 //
 // Asset names come from code, never from players, so no path checks are made here.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,10 +24,16 @@ namespace qv {
 
 std::string AssetPath(std::string_view name);
 
-std::optional<nlohmann::json> LoadJsonFile(const std::string& path);
+// `why`, when given, receives the logged reason (file named) on failure.
+std::optional<nlohmann::json> LoadJsonFile(const std::string& path, std::string* why = nullptr);
 
 // Parses text as an asset file would be parsed; `source` names it in the error.
-std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_view source);
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_view source,
+                                            std::string* why = nullptr);
+
+// A designer's note rather than data: a key starting with "_" or "//".
+bool IsNoteKey(std::string_view key);
+std::vector<std::string> UnknownKeys(const nlohmann::json& obj, std::initializer_list<std::string_view> known);
 
 std::string AssetProblem(std::string_view file, std::string_view entry, std::string_view field,
                          std::string_view problem);

@@ -109,7 +109,7 @@ bool Localization::Select(int index) {
   selected_ = index;
   ready_ = true;
   reportedMissing_.clear();
-  Log::Info("[Localization] selected ", list[index].name);
+  Log::Step("[Localization] selected ", list[index].name);
   OnLocaleChanged.Invoke();
   return true;
 }

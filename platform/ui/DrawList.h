@@ -39,6 +39,8 @@ struct DrawItem {
   TextAnchor align = TextAnchor::MiddleCenter;
   bool wrap = true, rich = true, bold = false, shrinkToFit = false, shadow = false;
   float lineSpacing = 1;
+  // The object whose component emitted the item (queries over what is shown; never drawn from).
+  GameObject* source = nullptr;
 };
 
 struct HitTarget {

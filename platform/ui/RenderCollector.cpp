@@ -28,8 +28,8 @@ struct Keyed {
 
 class BatchEmitter : public UiEmitter {
  public:
-  BatchEmitter(Batch& b, const Canvas* root, const Camera* cam, float screenH)
-      : b_(b), root_(root), cam_(cam), H_(screenH) {
+  BatchEmitter(Batch& b, const Canvas* root, const Camera* cam, float screenH, GameObject* source)
+      : b_(b), root_(root), cam_(cam), H_(screenH), source_(source) {
     if (root_->renderMode == RenderMode::ScreenSpace) {
       scale_ = Canvas::ScaleFactor();
     } else {
@@ -45,7 +45,10 @@ class BatchEmitter : public UiEmitter {
     return {x0, H_ - y1, x1 - x0, y1 - y0};
   }
   float PixelScale() const override { return scale_; }
-  void Add(DrawItem item) override { b_.items.push_back(std::move(item)); }
+  void Add(DrawItem item) override {
+    if (!item.source) item.source = source_;
+    b_.items.push_back(std::move(item));
+  }
 
  private:
   Vector2 Map(Vector2 p) const {
@@ -56,6 +59,7 @@ class BatchEmitter : public UiEmitter {
   const Canvas* root_;
   const Camera* cam_;
   float H_;
+  GameObject* source_;
   float scale_ = 1;
 };
 
@@ -143,7 +147,7 @@ class Collector {
         ctx.group.interactable = ctx.group.interactable && grp->interactable;
         ctx.group.blocksRaycasts = ctx.group.blocksRaycasts && grp->blocksRaycasts;
       }
-      BatchEmitter em(*ctx.batch, ctx.root, cam_, H_);
+      BatchEmitter em(*ctx.batch, ctx.root, cam_, H_, g);
       if (ctx.group.alpha > 0.001f || ctx.group.blocksRaycasts) {
         for (auto& comp : g->components()) {
           auto* gr = dynamic_cast<Graphic*>(comp.get());
@@ -251,6 +255,7 @@ class Collector {
     d.bold = t.bold;
     d.shadow = t.shadow;
     d.color = t.color;
+    d.source = t.gameObject();
     world_.push_back(std::move(k));
   }
 

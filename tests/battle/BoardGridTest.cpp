@@ -124,6 +124,15 @@ TEST(BoardGrid, CanMoveNeedsAGapOrEqualNeighbours) {
   EXPECT_TRUE(CanMove(*BoardGrid::Parse("2 4 2 4/4 2 4 2/2 4 2 2/4 2 4 2")));  // vertical pair
 }
 
+TEST(BoardGrid, MergesStopAtTheLargestBlockNumber) {
+  auto g = BoardGrid::Parse("1073741824 1073741824 . ./. . . ./. . . ./. . . .");
+  ASSERT_TRUE(g);
+  PlanMove(*g, MoveDir::Left, nullptr);
+  CompleteMerges(*g);
+  EXPECT_EQ(g->At(0, 3).number, kMaxBlockNumber);
+  EXPECT_EQ(kMaxBlockNumber, 1 << 30);
+}
+
 TEST(BoardGrid, ParseRejectsMalformedText) {
   std::string err;
   EXPECT_FALSE(BoardGrid::Parse("2 2 . ./. . . ./. . . .", &err));

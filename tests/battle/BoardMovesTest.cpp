@@ -285,6 +285,17 @@ TEST_F(BoardMoves, A2048BlockEndsTheBattleForItsSide) {
   }
 }
 
+TEST_F(BoardMoves, MergingTheLargestBlocksStopsAtTheLimitAndStillEndsTheBattle) {
+  BoardSide s = Build();
+  Fill(s.manager, kStuckTop + "1073741824 1073741824 . .");
+  s.manager->ToLeft();
+  Settle(s.manager);
+  EXPECT_EQ(s.manager->BlockAt(0, 0)->BlockNumber(), kMaxBlockNumber);
+  EXPECT_EQ(s.manager->FindHighestNumber(), kMaxBlockNumber);
+  ASSERT_EQ(endGames.size(), 1u) << "a block past 2048 ends the battle like 2048 itself";
+  EXPECT_TRUE(endGames[0]);
+}
+
 TEST_F(BoardMoves, GameEndDestroysEveryBlockAndItsHero) {
   HeroData* archer = AddHero("Archer", HeroRarity::common);
   BoardSide s = Build();

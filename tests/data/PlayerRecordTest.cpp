@@ -90,11 +90,15 @@ TEST_F(PlayerRecord, MissingRecordLeavesMemoryAlone) {
 
 TEST_F(PlayerRecord, CheckUserDB) {
   NewPlayer("u1");
+  // A node whose userID differs is still that player's record (the loader keeps the key).
   Put("users/odd", {{"userID", "other"}, {"gold", 1}});
   struct Case {
     const char* uid;
-    bool exists;
-  } cases[] = {{"u1", true}, {"ghost", false}, {"odd", false}, {"a/b", false}};
+    UserRecordState exists;
+  } cases[] = {{"u1", UserRecordState::Exists},
+               {"ghost", UserRecordState::Missing},
+               {"odd", UserRecordState::Exists},
+               {"a/b", UserRecordState::Refused}};
   for (const Case& c : cases) {
     auto r = m->CheckUserDB(c.uid);
     Settle();

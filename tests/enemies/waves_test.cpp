@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "battle/BoardText.h"
 #include "tests/enemies/LaneTestSupport.h"
@@ -192,10 +193,38 @@ TEST(LaneCoupling, SoloGameWaitsForTheEnergyToRunOut) {
   EXPECT_EQ(b.Board(true)->nEnergy, 7);
   EXPECT_EQ(s->Wave(), 0);
   EXPECT_EQ(b.Spawner(false)->Wave(), 0);
-  b.Board(true)->SetEnergy(0);
-  b.Board(true)->StartSoloWave();  // what the move spending the last energy does
+  b.Board(true)->SetEnergy(0);  // the energy running out, by a move or otherwise, brings the wave
   EXPECT_EQ(s->Wave(), 1);
   EXPECT_EQ(b.Board(true)->nEnergy, 7);
+}
+
+TEST(LaneCoupling, SoloGameWaveComesWheneverTheEnergyReachesZero) {
+  // A failed gamble sets the energy to 0 outside any move; the mine must not freeze there.
+  struct Case {
+    const char* name;
+    std::function<void(HeroesManager&)> drain;
+  };
+  const Case cases[] = {
+      {"set to 0", [](HeroesManager& m) { m.SetEnergy(0); }},
+      {"lowered to 0", [](HeroesManager& m) { m.AddEnergy(-m.nEnergy); }},
+      {"lowered below 0", [](HeroesManager& m) { m.AddEnergy(-m.nEnergy - 3); }},
+  };
+  for (const Case& c : cases) {
+    TestBattle b({.scene = "SoloGame"});
+    b.Start();
+    b.Step(1);
+    HeroesManager* me = b.Board(true);
+    ASSERT_EQ(me->nEnergy, 5) << c.name;
+    c.drain(*me);
+    EXPECT_EQ(b.Spawner(true)->Wave(), 1) << c.name;
+    EXPECT_GT(me->nEnergy, 0) << c.name;
+    c.drain(*me);
+    EXPECT_EQ(b.Spawner(true)->Wave(), 2) << c.name;
+    // The opponent's board of the mine stays at 0 energy and starts nothing.
+    b.Board(false)->SetEnergy(0);
+    EXPECT_EQ(b.Spawner(false)->Wave(), 0) << c.name;
+    EXPECT_EQ(b.Spawner(true)->Wave(), 2) << c.name;
+  }
 }
 
 // ---------------------------------------------------------------- named boss skills
@@ -292,8 +321,8 @@ TEST_P(NamedSkills, SwitchOnAtActivationAndUndoAtDeath) {
     case NamedSkill::poor:
       EXPECT_EQ(b->Spawner(true)->EnergyAdjust, on ? -1 : 0);
       break;
-    case NamedSkill::pride:  // the undo multiplies by 1: the boost stays
-      EXPECT_EQ(hero->dmg, on ? 11 : 10);
+    case NamedSkill::pride:  // the boost ends with the boss
+      EXPECT_EQ(hero->dmg, 10);
       break;
     case NamedSkill::silence:
       EXPECT_TRUE(lane->useSkill);

@@ -34,6 +34,24 @@ TEST_F(Simulation, TheSameSeedPlaysTheSameBattle) {
   EXPECT_NE(a.ToJson(0, 0), c.ToJson(0, 0)) << "another seed, another battle";
 }
 
+TEST_F(Simulation, NamedBossSkillsFollowTheGivenProgress) {
+  ASSERT_TRUE(catalogue);
+  // The default deck's heroes carry named skills; the bosses use them only above progress 3.
+  auto run = [&](int progress) {
+    std::string out;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+      SimOptions o;
+      o.seed = seed;
+      o.progress = progress;
+      out += BattleSimulation::Run(o, catalogue->List(), balance).ToJson(0, seed);
+    }
+    return out;
+  };
+  const std::string none = run(0);
+  EXPECT_EQ(run(3), none) << "progress 3: bosses without skills";
+  EXPECT_NE(run(4), none) << "progress 4: the named skills change the battles";
+}
+
 TEST_F(Simulation, UnplayableDecksAreRefused) {
   ASSERT_TRUE(catalogue);
   SimOptions o;

@@ -1,10 +1,11 @@
-// Whole battles through the real scenes: start screen -> loading -> battle -> result panel -> start
-// screen, on an embedded store in a temporary data folder, with the player's board playing itself.
+// Whole battles through the real scenes: menu -> loading -> battle -> result panel -> menu, on an
+// embedded store in a temporary data folder, with the player's board playing itself.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "battle/GameManager.h"
 #include "data/DBManager.h"
@@ -64,14 +65,14 @@ struct WholeBattle : ::testing::TestWithParam<const char*> {
   }
 };
 
-TEST_P(WholeBattle, FromTheStartScreenToTheResultAndBack) {
+TEST_P(WholeBattle, FromTheMenuToTheResultAndBack) {
   const std::string request = GetParam();
   const bool mine = request.rfind("mine", 0) == 0;
   HeadlessApp app(5);
   RegisterGameScenes();
   std::string error;
   ASSERT_TRUE(RequestQuickBattle(request, error)) << error;
-  SceneManager::LoadScene("Start");
+  SceneManager::LoadScene("Menu");
   const char* battleScene = mine ? "SoloGame" : "Game";
   ASSERT_TRUE(RunUntil(
       app, [&] { return SceneManager::ActiveSceneName() == battleScene; }, 3000))
@@ -109,14 +110,48 @@ TEST_P(WholeBattle, FromTheStartScreenToTheResultAndBack) {
   ASSERT_NE(next, nullptr);
   World::Create("Tap")->AddComponent<Presser>()->target = Ref<Button>(next);
   EXPECT_TRUE(RunUntil(
-      app, [] { return SceneManager::ActiveSceneName() == "Start"; }, 3000));
+      app, [] { return SceneManager::ActiveSceneName() == "Menu"; }, 3000));
   EXPECT_TRUE(RunUntil(
-      app, [] { return World::Find("StartScreen") != nullptr; }, 10));
-  EXPECT_EQ(SceneManager::ActiveSceneName(), "Start") << "no second battle starts by itself";
+      app, [] { return World::Find("Menu Canvas") != nullptr; }, 10));
+  RunUntil(
+      app, [] { return false; }, 120);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu") << "no second battle starts by itself";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WholeBattle,
                          ::testing::Values("mine+auto", "ranked+auto", "exploration:3+auto"));
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST_F(WholeBattle, BrokenDesignerDataKeepsTheSignInScreenAndSaysWhy) {
+  const auto assets = dir / "assets";
+  std::filesystem::copy(QUORVANE_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+  {
+    std::ofstream out(assets / "balance.json", std::ios::trunc);
+    out << R"({"balance": {"EnemySpeed": 0}})";
+  }
+  ::setenv("QUORVANE_ASSETS", assets.c_str(), 1);
+  HeadlessApp app(5);
+  RegisterGameScenes();
+  std::string error;
+  ASSERT_TRUE(RequestQuickBattle("ranked+auto", error)) << error;
+  SceneManager::LoadScene("Login");
+  RunUntil(
+      app, [] { return false; }, 200);
+  ::unsetenv("QUORVANE_ASSETS");
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Login") << "nothing starts on broken data";
+  std::string shown;
+  for (auto* l : World::Find("Login Canvas")->GetComponentsInChildren<Label>())
+    if (l->gameObject()->activeInHierarchy()) shown += l->text + "\n";
+  EXPECT_NE(shown.find("cannot start"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("balance.json: balance: field EnemySpeed"), std::string::npos) << shown;
+  for (auto* b : World::Find("Login Canvas")->GetComponentsInChildren<Button>())
+    EXPECT_FALSE(b->gameObject()->activeInHierarchy()) << "no battle is offered";
+}
 
 }  // namespace
 }  // namespace qv::test
