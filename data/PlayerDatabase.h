@@ -26,4 +26,8 @@ struct PlayerDatabase {
 };
 PlayerDatabase OpenPlayerDatabase();
 
+// When a server is chosen, makes the game's sign-in (Auth::Get()) the server's device sign-in, so that
+// the Login screen signs the player in as the server's player. Call once at start, after ChooseServer.
+void InstallServerSignIn();
+
 }  // namespace qv

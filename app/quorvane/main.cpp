@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   qv::Log::Step("quorvane ", QUORVANE_VERSION, ": data folder ", folder, " (details in quorvane.log)");
   qv::InstallDesktopServices();
   if (!server.empty()) qv::ChooseServer(server == "embedded" ? "" : server);
+  qv::InstallServerSignIn();
   qv::RegisterGameScenes();
   // A battle asked for on the command line starts from the menu once the player is loaded.
   if (!options.battle.empty()) options.scene = "Menu";
