@@ -95,6 +95,13 @@ bool Run(PGconn* c, const std::string& sql, const std::vector<Param>& ps, PgErro
   return Exec(c, sql, ps, err) != nullptr;
 }
 
+// Session settings of every connection. The statements are small index walks whose row estimates
+// for path ranges are far too high; compiling them (JIT) would cost more than running them.
+void SetUpSession(PGconn* c) {
+  PgError ignored;
+  Run(c, "SET jit = off", {}, ignored);
+}
+
 bool PlaceLeaf(json& root, std::string_view rel, std::string_view raw) {
   json leaf = json::parse(raw, nullptr, false);
   if (leaf.is_discarded()) return false;
@@ -430,7 +437,10 @@ class PgBackend final : public Backend {
       b.cv_.wait(lock, [&] { return !b.free_.empty(); });
       conn = b.free_.back();
       b.free_.pop_back();
-      if (PQstatus(conn) != CONNECTION_OK) PQreset(conn);
+      if (PQstatus(conn) != CONNECTION_OK) {
+        PQreset(conn);
+        SetUpSession(conn);
+      }
     }
     ~Lease() {
       std::lock_guard lock(b.mutex_);
@@ -440,7 +450,10 @@ class PgBackend final : public Backend {
   };
 
   StoreStatus Fail(Lease& lease, const PgError& err) {
-    if (PQstatus(lease.conn) != CONNECTION_OK) PQreset(lease.conn);
+    if (PQstatus(lease.conn) != CONNECTION_OK) {
+      PQreset(lease.conn);
+      SetUpSession(lease.conn);
+    }
     return StoreStatus::Fail("postgresql: " + err.message);
   }
 
@@ -495,6 +508,7 @@ std::unique_ptr<Backend> OpenPgBackend(const std::string& url, std::string& erro
       for (PGconn* p : pool) PQfinish(p);
       return nullptr;
     }
+    SetUpSession(c);
     pool.push_back(c);
   }
   PgError err;
