@@ -84,6 +84,16 @@ TEST(Processes, ListenerStreamIsResumedAfterTheServerRestarts) {
   EXPECT_GE(stream.Connections(), 2);
 }
 
+// A second server on a port in use must refuse to start, not share the port with the first unseen.
+TEST(Processes, SecondServerOnAPortInUseRefusesToStart) {
+  dbtest::TempDir one, two;
+  ServerProcess first({"--data", one.Path()}, kOperatorToken);
+  ASSERT_TRUE(first.ok());
+  std::string port = first.Url().substr(first.Url().rfind(':') + 1);
+  ServerProcess second({"--data", two.Path(), "--port", port}, kOperatorToken);
+  EXPECT_FALSE(second.ok());
+}
+
 class Durability : public ::testing::TestWithParam<std::string> {};
 
 // Writers run against a server process; it is killed with SIGKILL while they write; after a restart
