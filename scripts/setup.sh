@@ -14,6 +14,8 @@ PACKAGES=(
   fonts-dejavu-core
   xdg-utils
 )
+# The fuzz preset builds with clang and its libFuzzer runtime; only `scripts/setup.sh --fuzz` adds them.
+if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 say() { printf '[setup] %s\n' "$*"; }
 

@@ -14,19 +14,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string store = qv::DefaultStorePath();
-  if (!args.empty() && (args[0] == "--store" || args[0].rfind("--store=", 0) == 0)) {
-    if (args[0] == "--store") {
-      if (args.size() < 2 || args[1].empty()) {
-        std::cerr << "quorvane-admin: --store needs a file\n\n" << qv::AdminUsage();
-        return 2;
-      }
-      store = args[1];
-      args.erase(args.begin(), args.begin() + 2);
-    } else {
-      store = args[0].substr(8);
-      args.erase(args.begin());
-    }
-  }
+  if (int rc = qv::TakeStoreOption(args, store, std::cerr); rc != 0) return rc;
   // --server URL [--admin-token T]: the same commands on a shared server, as operator (the token may
   // come from QUORVANE_ADMIN_TOKEN instead, which keeps it out of the process list).
   std::string server, adminToken;

@@ -308,6 +308,7 @@ void Database::SetTransactionHook(TransactionHook hook) const {
 }
 
 std::shared_ptr<Database> OpenDatabase(const std::string& where) {
+  IgnoreFileSizeSignal();  // a size limit then fails the write (SQLITE_FULL) instead of killing us
   if (where.empty() || where == "memory")
     return std::make_shared<Database>(std::make_unique<MemoryStore>(), "", "memory");
   std::filesystem::path parent = std::filesystem::path(where).parent_path();

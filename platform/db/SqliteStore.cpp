@@ -127,13 +127,32 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, std::str
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(db, fd, file));
   std::string why;
+  // Checked before anything writes to the file: a damaged index or page would otherwise be used and
+  // damage more, and the file is left exactly as it is so that it can be saved or inspected.
+  {
+    Stmt& q = store->Prepare("PRAGMA quick_check");
+    std::string findings;
+    int rc = q.ok() ? SQLITE_ROW : SQLITE_ERROR;
+    for (int rows = 0; q.ok() && (rc = q.Step()) == SQLITE_ROW && rows < 5; ++rows) {
+      if (!findings.empty()) findings += "; ";
+      findings += q.Column(0);
+    }
+    q.Reset();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) findings = store->SqlError();
+    if (findings != "ok") {
+      error = "database " + file + " is damaged (SQLite quick check: " + Printable(findings, 300) +
+              "); it was not used and is kept unchanged";
+      return nullptr;
+    }
+  }
   // journal_mode answers with the mode in force; a file that cannot do WAL would lose the guarantee.
   {
     Stmt& s = store->Prepare("PRAGMA journal_mode=WAL");
     std::string mode = s.ok() && s.Step() == SQLITE_ROW ? s.Column(0) : std::string();
     s.Reset();
     if (mode.empty()) {
-      error = "database " + file + " cannot be opened: " + store->SqlError();
+      error = "database " + file + " cannot be opened: " + store->SqlError() +
+              "; it was not used and is kept unchanged";
       return nullptr;
     }
     if (mode != "wal") {
@@ -375,10 +394,17 @@ bool SqliteStore::InsertTree(const std::string& path, const nlohmann::json& valu
     ins.Null(5).Null(6);
   else
     ins.Text(5, ParentPath(parent)).Blob(6, EncodeKeyOrder(LastKey(parent)));
-  if (value.is_object())
+  if (value.is_object()) {
     ins.Blob(7, kObjectOrder).Null(8);
-  else
+  } else {
+    // The seam refuses malformed text before it gets here; a direct caller gets an error, not a throw.
+    if (value.is_string() && !IsValidUtf8(value.get_ref<const std::string&>())) {
+      ins.Reset();
+      error = "text at " + Printable(path) + " is not valid UTF-8";
+      return false;
+    }
     ins.Blob(7, EncodeValueOrder(value)).Text(8, value.dump());
+  }
   if (!ins.Run()) {
     error = SqlError();
     return false;
@@ -456,6 +482,8 @@ StoreStatus SqliteStore::Get(const std::string& path, nlohmann::json& out) {
 
 StoreStatus SqliteStore::Update(const std::vector<StoreWrite>& writes) {
   if (readOnly_) return StoreStatus::Fail("database " + file_ + " is open for reading only");
+  for (const StoreWrite& w : writes)
+    if (StoreStatus st = CheckRootWrite(w.path, w.value); !st.ok()) return st;
   std::string error;
   if (!Begin(error)) return Finish(false, error);
   bool ok = true;
@@ -468,6 +496,7 @@ StoreStatus SqliteStore::CompareAndSet(const std::string& path, const nlohmann::
                                        const nlohmann::json& value, bool& swapped) {
   swapped = false;
   if (readOnly_) return StoreStatus::Fail("database " + file_ + " is open for reading only");
+  if (StoreStatus st = CheckRootWrite(path, value); !st.ok()) return st;
   std::string error;
   if (!Begin(error)) return Finish(false, error);
   nlohmann::json current;

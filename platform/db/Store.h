@@ -32,6 +32,13 @@ struct StoreWrite {
 // Children selected by a query, in query order.
 using StoreChildren = std::vector<std::pair<std::string, nlohmann::json>>;
 
+// The root holds only an object (or nothing); every store refuses anything else there the same way.
+inline StoreStatus CheckRootWrite(const std::string& path, const nlohmann::json& value) {
+  if (path.empty() && !value.is_null() && !value.is_object())
+    return StoreStatus::Fail("the root can only hold an object");
+  return StoreStatus::Ok();
+}
+
 class Store {
  public:
   virtual ~Store() = default;

@@ -9,6 +9,9 @@
 #include <set>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbPath.h"
+#include "platform/db/MemoryStore.h"
+#include "platform/db/SqliteStore.h"
 #include "platform/db/Store.h"
 #include "platform/services/Log.h"
 #include "tests/db/DbTestSupport.h"
@@ -337,6 +340,97 @@ TEST_P(StoreCases, EveryOperationLogsItsOutcome) {
   for (auto& l : lines)
     faulted |= l.rfind("[Database] SetValue ", 0) == 0 && l.find("IsFaulted: ") != std::string::npos;
   EXPECT_TRUE(faulted);
+}
+
+// Text that is not UTF-8 would throw once serialised (on the worker, ending the process); every write
+// path refuses it at the seam instead, with nothing written, and the database stays usable.
+TEST_P(StoreCases, TextThatIsNotUtf8IsRefusedEverywhere) {
+  const std::string bad = "caf\xc3";  // a lead byte without its continuation
+  const std::string overlong = "\xc0\xaf";
+  struct Case {
+    const char* what;
+    std::function<Async<Unit>()> write;
+  } cases[] = {
+      {"SetValue text", [&] { return Ref("u/name").SetValue(bad); }},
+      {"SetValue overlong", [&] { return Ref("u/name").SetValue(overlong); }},
+      {"nested text",
+       [&] {
+         return Ref("u").SetValue(json{{"deck", {{"0", bad}}}});
+       }},
+      {"key in a value",
+       [&] {
+         return Ref("u").SetValue(json{{bad, 1}});
+       }},
+      {"key in a path", [&] { return Ref("u").Child(bad).SetValue(1); }},
+      {"update",
+       [&] {
+         return Ref("u").UpdateChildren({{"/gold", 5}, {"/name", bad}});
+       }},
+      {"transaction",
+       [&] {
+         auto t = Ref("u/name").RunTransaction([bad](json& v) {
+           v = bad;
+           return TransactionAction::Commit;
+         });
+         AsyncSource<Unit> done;
+         t.Then([done](const Async<TransactionResult>& r) mutable {
+           if (r.IsFaulted())
+             done.SetError(r.Error());
+           else
+             done.SetResult({});
+         });
+         return done.GetAsync();
+       }},
+  };
+  for (auto& c : cases) {
+    auto r = Await(c.write());
+    EXPECT_TRUE(r.IsFaulted()) << c.what;
+    EXPECT_TRUE(Get("u").is_null()) << c.what << ": nothing written";
+  }
+  Set("u/name", "caf\xc3\xa9 \xe6\x97\xa5\xf0\x9f\x99\x82");  // é, 日, an emoji
+  EXPECT_EQ(Get("u/name"), "caf\xc3\xa9 \xe6\x97\xa5\xf0\x9f\x99\x82");
+}
+
+TEST(DbPath, Utf8Check) {
+  struct Case {
+    std::string text;
+    bool valid;
+  } cases[] = {{"", true},
+               {"plain", true},
+               {"\xc3\xa9", true},
+               {"\xed\x9f\xbf", true},
+               {"\xf4\x8f\xbf\xbf", true},
+               {"\xc3", false},
+               {"\x80", false},
+               {"\xc0\x80", false},
+               {"\xe0\x80\x80", false},
+               {"\xed\xa0\x80", false},
+               {"\xf4\x90\x80\x80", false},
+               {"\xff", false},
+               {"a\xe6\x97", false}};
+  for (auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << Printable(c.text);
+}
+
+// Through the Store interface itself (the server's backends call it directly), a scalar at the root is
+// refused the same way by both stores.
+TEST_P(StoreCases, AScalarAtTheRootIsRefusedByEveryStore) {
+  std::unique_ptr<Store> store;
+  if (GetParam() == "memory") {
+    store = std::make_unique<MemoryStore>();
+  } else {
+    std::string error;
+    store = SqliteStore::Open(dir_.File("direct.db"), error);
+    ASSERT_TRUE(store) << error;
+  }
+  ASSERT_TRUE(store->Update({{"a", 1}}).ok());
+  EXPECT_FALSE(store->Update({{"", 5}}).ok());
+  bool swapped = true;
+  json root;
+  ASSERT_TRUE(store->Get("", root).ok());
+  EXPECT_FALSE(store->CompareAndSet("", root, "x", swapped).ok());
+  EXPECT_FALSE(swapped);
+  ASSERT_TRUE(store->Get("", root).ok());
+  EXPECT_EQ(root, (json{{"a", 1}}));
 }
 
 }  // namespace
