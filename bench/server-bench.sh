@@ -8,9 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build/release}")
 work=$(mktemp -d /tmp/qv-server-bench-XXXXXX)
 token=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
-pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  # Servers started in command substitutions note their ids in a file, not in a variable.
+  for p in $(cat "$work/pids" 2>/dev/null); do kill "$p" 2>/dev/null || true; done
   "$root/scripts/pg-test-cluster.sh" stop "$work/pg" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
@@ -19,7 +19,7 @@ trap cleanup EXIT
 start_server() {  # name, store options...
   local name=$1; shift
   QUORVANE_ADMIN_TOKEN=$token "$build/quorvane-server" --port 0 --quiet "$@" >"$work/$name.out" 2>&1 &
-  pids+=($!)
+  echo $! >>"$work/pids"
   for _ in $(seq 100); do grep -q "listening on" "$work/$name.out" 2>/dev/null && break; sleep 0.05; done
   sed -n 's/.*listening on \(http:[^ ]*\).*/\1/p' "$work/$name.out"
 }
