@@ -77,6 +77,8 @@ void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int
       Log::Error("battle: the opponent's deck of ", opInfo.playerID,
                  " is not playable; keeping the last one");
     opDeck = db->opDeck;
+    // The shared server lets the settlement touch the defender's record only for a recorded battle.
+    if (gInfo.gameType == GameType::Ranked) db->RecordRankedBattle(opInfo);
   }
   sceneNumber = pressedScene;
   BeginBattle();

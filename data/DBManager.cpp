@@ -6,6 +6,7 @@
 
 #include "data/BotNames.h"
 #include "data/EmbeddedStore.h"
+#include "data/PlayerDatabase.h"
 #include "data/RecordJson.h"
 #include "data/StorePaths.h"
 #include "platform/services/Assets.h"
@@ -37,7 +38,13 @@ DBManager* DBManager::Create(DBManagerSetup setup) {
 
 void DBManager::Awake() {
   if (!ClaimInstance()) return;
-  if (!database) database = OpenEmbeddedDatabase();
+  if (!database) {
+    // The embedded store, or the shared server the player chose (signed in already).
+    PlayerDatabase chosen = OpenPlayerDatabase();
+    database = chosen.database;
+    bEmbeddedStore = chosen.embedded;
+    if (!chosen.uid.empty()) signedInUserID_ = chosen.uid;
+  }
   FDBref = database->Root();
   PlayerInfo = qv::PlayerInfo();
   if (!catalogue_) {

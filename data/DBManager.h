@@ -301,6 +301,12 @@ class DBManager : public SingleInstance<DBManager> {
   void BeginWriteBatch();
   Async<Unit> EndWriteBatch();
 
+  // ---- shared server (h18) --------------------------------------------------------------------------------
+  // Records the start of a ranked battle against `op`'s published record (battles/<me>/<op>); the shared
+  // server allows the settlement to change the defender's rank points and log only for a recorded battle.
+  // Nothing to do against bots or on the embedded store. Completes when recorded, faulted otherwise.
+  Async<Unit> RecordRankedBattle(const MatchEntry& op);
+
  private:
   HeroData* Hero(int idx) const { return totalHeroes.At(idx); }
   bool HasUser(const char* operation) const;

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
+  libcpp-httplib-dev libssl-dev libpq-dev postgresql
   libsqlite3-dev sqlite3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core

@@ -1,4 +1,5 @@
-// Behaviour every store must share, run against the memory store and a SQLite file.
+// Behaviour every store must share: run against the memory store and a SQLite file here
+// (StoreCasesLocal.cpp), and through quorvane-server on each of its backends (tests/server).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,11 +15,13 @@
 #include "platform/db/Store.h"
 #include "platform/services/Log.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/db/StoreCases.h"
 
 namespace qv {
 namespace {
 
 using dbtest::Await;
+using dbtest::StoreCases;
 using nlohmann::json;
 
 std::vector<std::string> Keys(const DataSnapshot& s) {
@@ -26,37 +29,6 @@ std::vector<std::string> Keys(const DataSnapshot& s) {
   for (const DataSnapshot& c : s.Children()) out.push_back(c.Key());
   return out;
 }
-
-class StoreCases : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    Dispatcher::Drain();
-    db_ = OpenDatabase(GetParam() == "memory" ? "memory" : dir_.File("store.db"));
-    ASSERT_TRUE(db_->IsOpen()) << db_->OpenError();
-  }
-  void TearDown() override {
-    db_.reset();
-    Dispatcher::Drain();
-  }
-  DatabaseReference Ref(const std::string& path) { return db_->Reference(path); }
-  void Set(const std::string& path, const json& v) {
-    auto r = Await(Ref(path).SetValue(v));
-    ASSERT_TRUE(r.IsCompletedSuccessfully()) << path << ": " << r.Error();
-  }
-  json Get(const std::string& path) {
-    auto r = Await(Ref(path).GetValue());
-    EXPECT_TRUE(r.IsCompletedSuccessfully()) << r.Error();
-    return r.Result().Value();
-  }
-  std::vector<std::string> Run(const Query& q) {
-    auto r = Await(q.GetValue());
-    EXPECT_TRUE(r.IsCompletedSuccessfully()) << r.Error();
-    return Keys(r.Result());
-  }
-
-  dbtest::TempDir dir_;
-  std::shared_ptr<Database> db_;
-};
 
 TEST_P(StoreCases, OrderByChildRanksMixedTypesThenKeys) {
   Set("t", json::parse(R"({
@@ -460,9 +432,6 @@ TEST_P(StoreCases, AScalarAtTheRootIsRefusedByEveryStore) {
   ASSERT_TRUE(store->Get("", root).ok());
   EXPECT_EQ(root, (json{{"a", 1}}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Stores, StoreCases, ::testing::Values("memory", "sqlite"),
-                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace qv
