@@ -23,6 +23,7 @@
 #include "platform/ui/UiFactory.h"
 #include "services/DailyRewardsSettings.h"
 #include "services/TimerClock.h"
+#include "tests/support/PlayerFixture.h"
 
 namespace qv::test {
 
@@ -48,19 +49,21 @@ class SwitchableStore final : public Store {
   std::shared_ptr<std::atomic<bool>> fail_;
 };
 
-class CollectionTest : public ::testing::Test {
+class CollectionTest : public PlayerFixture {
  protected:
-  HeadlessApp app{42};
   std::shared_ptr<std::atomic<bool>> failWrites = std::make_shared<std::atomic<bool>>(false);
-  std::shared_ptr<Database> store =
-      std::make_shared<Database>(std::make_unique<SwitchableStore>(failWrites), "", "switchable memory");
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
                               ("qv-collection-" + std::to_string(::getpid()) + "-" +
                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::int64_t now = TicksFromUtc(2026, 3, 14, 10, 0, 0);
-  DBManager* db = nullptr;
   GameManager* gm = nullptr;
   GameObject* root = nullptr;  // a page root under a screen canvas
+
+  CollectionTest() {
+    settleFrames = 20;
+    store =
+        std::make_shared<Database>(std::make_unique<SwitchableStore>(failWrites), "", "switchable memory");
+  }
 
   void SetUp() override {
     Log::SetQuiet(true);
@@ -82,19 +85,7 @@ class CollectionTest : public ::testing::Test {
       {"buttonID": "TimeGold", "hours": 2, "availableAtStart": false}
     ]})"),
                                        "inline")));
-    DBManagerSetup s;
-    s.database = store;
-    s.botNamesText = "Ann\nBo\n";
-    s.runNetworkCheck = false;
-    db = DBManager::Create(std::move(s));
-    ASSERT_NE(db, nullptr);
-    ASSERT_TRUE(db->SetSignedInUser("me"));
-    db->CreateNewUserDB("Tester");
-    Settle();
-    auto load = db->LoadUserDB("me");
-    Settle();
-    ASSERT_TRUE(load.IsCompletedSuccessfully());
-    Put("admin", {{"serverStatus", "on"}, {"appVersion", RunningAppVersion()}});
+    ASSERT_NO_FATAL_FAILURE(OpenPlayer());
     gm = World::Create("GameManager")->AddComponent<GameManager>();
     World::Create("SynergyActivator")->AddComponent<SynergyActivator>();
     gm->selectedPlayerDeck = db->playerDecks[0];
@@ -112,21 +103,6 @@ class CollectionTest : public ::testing::Test {
     Log::SetQuiet(false);
   }
 
-  void Settle(int frames = 20) {
-    for (int i = 0; i < frames; ++i) {
-      store->WaitIdle();
-      app.Frame();
-    }
-  }
-  void Put(const std::string& path, nlohmann::json v) {
-    store->Root().Child(path).SetValue(std::move(v));
-    Settle(2);
-  }
-  nlohmann::json Get(const std::string& path) {
-    auto r = store->Root().Child(path).GetValue();
-    Settle(2);
-    return r.Result().Value();
-  }
   void Advance(int seconds) { now += static_cast<std::int64_t>(seconds) * kTicksPerSecond; }
   void SetWallet(int gold, int moonstone) {
     db->PlayerInfo.gold = gold;

@@ -18,33 +18,20 @@
 #include "platform/engine/HeadlessApp.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Log.h"
+#include "tests/support/PlayerFixture.h"
 
 namespace qv::test {
 
-class FlowTest : public ::testing::Test {
+class FlowTest : public PlayerFixture {
  protected:
-  HeadlessApp app{42};
-  std::shared_ptr<Database> store = OpenDatabase("memory");
-  DBManager* db = nullptr;
   GameManager* gm = nullptr;
   BoardSide me, op;
 
+  FlowTest() { store = OpenDatabase("memory"); }
   void SetUp() override {
     Log::SetQuiet(true);
     BattleHooks::Reset();
-    DBManagerSetup s;
-    s.database = store;
-    s.botNamesText = "Ann\nBo\n";
-    s.runNetworkCheck = false;
-    db = DBManager::Create(std::move(s));
-    ASSERT_NE(db, nullptr);
-    ASSERT_TRUE(db->SetSignedInUser("me"));
-    db->CreateNewUserDB("Tester");
-    Settle();
-    auto load = db->LoadUserDB("me");
-    Settle();
-    ASSERT_TRUE(load.IsCompletedSuccessfully());
-    SetServer("on");
+    ASSERT_NO_FATAL_FAILURE(OpenPlayer());
     GameObject* g = World::Create("GameManager");
     gm = g->AddComponent<GameManager>();
     ASSERT_EQ(GameManager::Instance(), gm);
@@ -55,24 +42,6 @@ class FlowTest : public ::testing::Test {
     Log::SetQuiet(false);
   }
 
-  void Settle(int frames = 30) {
-    for (int i = 0; i < frames; ++i) {
-      store->WaitIdle();
-      app.Frame();
-    }
-  }
-  void Put(const std::string& path, nlohmann::json v) {
-    store->Root().Child(path).SetValue(std::move(v));
-    Settle(2);
-  }
-  nlohmann::json Get(const std::string& path) {
-    auto r = store->Root().Child(path).GetValue();
-    Settle(2);
-    return r.Result().Value();
-  }
-  void SetServer(const std::string& status) {
-    Put("admin", {{"serverStatus", status}, {"appVersion", RunningAppVersion()}});
-  }
   // Both boards of a battle, as the scene makes them; the opponent's board moves by itself only when
   // `opponentPlays`.
   void Boards(bool opponentPlays = false) {

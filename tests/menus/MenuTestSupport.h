@@ -19,6 +19,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiFactory.h"
+#include "tests/support/PlayerFixture.h"
 
 namespace qv::test {
 
@@ -48,12 +49,9 @@ class RefusingStore final : public Store {
   MemoryStore inner_;
 };
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public PlayerFixture {
  protected:
-  HeadlessApp app{42};
   RefusingStore* raw = nullptr;
-  std::shared_ptr<Database> store;
-  DBManager* db = nullptr;
   GameManager* gm = nullptr;
   GameObject* canvas = nullptr;
 
@@ -63,19 +61,7 @@ class MenuTest : public ::testing::Test {
     auto s = std::make_unique<RefusingStore>();
     raw = s.get();
     store = std::make_shared<Database>(std::move(s), "", "refusing memory store");
-    DBManagerSetup setup;
-    setup.database = store;
-    setup.botNamesText = "Ann\nBo\n";
-    setup.runNetworkCheck = false;
-    db = DBManager::Create(std::move(setup));
-    ASSERT_NE(db, nullptr);
-    ASSERT_TRUE(db->SetSignedInUser("me"));
-    db->CreateNewUserDB("Tester");
-    Settle();
-    auto load = db->LoadUserDB("me");
-    Settle();
-    ASSERT_TRUE(load.IsCompletedSuccessfully());
-    SetServer("on");
+    ASSERT_NO_FATAL_FAILURE(OpenPlayer());
     gm = World::Create("GameManager")->AddComponent<GameManager>();
     canvas = ui::CreateCanvas("Menu Canvas");
     ui::CreateEventSystem();
@@ -84,24 +70,6 @@ class MenuTest : public ::testing::Test {
     store->WaitIdle();
     World::Reset();
     Log::SetQuiet(false);
-  }
-  void Settle(int frames = 30) {
-    for (int i = 0; i < frames; ++i) {
-      store->WaitIdle();
-      app.Frame();
-    }
-  }
-  void Put(const std::string& path, nlohmann::json v) {
-    store->Root().Child(path).SetValue(std::move(v));
-    Settle(2);
-  }
-  nlohmann::json Get(const std::string& path) {
-    auto r = store->Root().Child(path).GetValue();
-    Settle(2);
-    return r.Result().Value();
-  }
-  void SetServer(const std::string& status) {
-    Put("admin", {{"serverStatus", status}, {"appVersion", RunningAppVersion()}});
   }
   // A page root as the menu makes it: a stretched rect under the canvas, active.
   GameObject* Page(const std::string& name) {
