@@ -241,6 +241,7 @@ class DBManager : public SingleInstance<DBManager> {
   // empty or unreadable.
   LeagueRewardInfo CurrentLeagueReward();
   LeagueRewardInfo ChooseLeagueReward();  // chooses and stores the next reward
+  LeagueRewardInfo RollLeagueReward();    // chooses the next reward without storing it
   void GrantLeagueReward(const LeagueRewardInfo& reward);
   // Passes the server gate, grants the offered reward when open, and always chooses the next one.
   // Completes true when the reward was granted.

@@ -233,20 +233,7 @@ Async<Outcome> DBManager::CommitLeagueReward(bool grant) {
     }
   }
   // The next offer is chosen as the table says; it is stored with the grant, not before it.
-  const int p = EnumValue(userRank);
-  const float x = Random::Range(0.0f, 100.0f);
-  int legend = -1, special = -1;
-  if (nGroup > 0) {
-    const HeroRarity rarity = LeagueRewardHeroRarity(p, x);
-    if (rarity == HeroRarity::legendary)
-      legend = PickLegend();
-    else if (rarity == HeroRarity::special)
-      special = PickSpecial();
-  }
-  LeagueRewardInfo next = qv::ChooseLeagueReward(p, x, legend, special);
-  if (next.rewardType == EnumValue(RewardType::Hero) && next.heroIndex < 0)
-    next = {EnumValue(RewardType::Gold), 20 + 10 * p, -1};
-  plan.leagueReward = next;
+  plan.leagueReward = RollLeagueReward();
   return CommitCollection(std::move(plan), {}, grant ? "ClaimLeagueReward" : "ChangeLeagueReward");
 }
 

@@ -230,7 +230,7 @@ void DBManager::UpgradeCoinByAds() {
 
 // ---- league reward ------------------------------------------------------------------------------------
 
-LeagueRewardInfo DBManager::ChooseLeagueReward() {
+LeagueRewardInfo DBManager::RollLeagueReward() {
   const int p = EnumValue(userRank);
   const float x = Random::Range(0.0f, 100.0f);
   // Only the rarity the roll landed on is picked: one draw for x, one more for a hero, none otherwise.
@@ -246,6 +246,11 @@ LeagueRewardInfo DBManager::ChooseLeagueReward() {
   if (reward.rewardType == EnumValue(RewardType::Hero) && reward.heroIndex < 0)
     reward = {EnumValue(RewardType::Gold), 20 + 10 * p,
               -1};  // no catalogue: never offer a hero that is not there
+  return reward;
+}
+
+LeagueRewardInfo DBManager::ChooseLeagueReward() {
+  const LeagueRewardInfo reward = RollLeagueReward();
   SaveLeagueReward(reward.rewardType, reward.amount, reward.heroIndex);
   return reward;
 }
