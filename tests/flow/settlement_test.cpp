@@ -9,6 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "tests/db/FaultyStore.h"
+#include "tests/support/ResultPanels.h"
 
 namespace qv::test {
 namespace {
@@ -28,16 +29,9 @@ class Settlement : public FlowTest {
   void SetUp() override {
     FlowTest::SetUp();
     Boards();
-    GameObject* root = World::Create("ResultPanels");
-    panels = root->AddComponent<ResultPanelManager>();
-    GameObject* w = World::Create("Win", root);
-    w->SetActive(false);
-    win = w->AddComponent<ResultWinPanel>();
-    win->goldRewardText = Ref<Label>(World::Create("Gold", w)->AddComponent<Label>());
-    win->adsRewardButton = Ref<Button>(World::Create("Ads", w)->AddComponent<Button>());
-    win->saveProblemText = Ref<Label>(World::Create("Problem", w)->AddComponent<Label>());
-    win->saveProblemText->gameObject()->SetActive(false);
-    panels->WinPanel = Ref<ResultWinPanel>(win);
+    const ResultPanels built = BuildResultPanels();
+    panels = built.manager;
+    win = built.win;
     app.Frame();
   }
   Snapshot Stored() {

@@ -35,6 +35,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/support/ResultPanels.h"
 
 namespace qv::test {
 namespace {
@@ -227,16 +228,7 @@ class Child {
   void End(bool ok, bool told) { Say(std::string("E ") + (ok ? "ok" : "fail") + (told ? " told" : "")); }
 
   void BuildPanels() {
-    GameObject* root = World::Create("ResultPanels");
-    auto* panels = root->AddComponent<ResultPanelManager>();
-    GameObject* w = World::Create("Win", root);
-    w->SetActive(false);
-    win = w->AddComponent<ResultWinPanel>();
-    win->goldRewardText = Ref<Label>(World::Create("Gold", w)->AddComponent<Label>());
-    win->adsRewardButton = Ref<Button>(World::Create("Ads", w)->AddComponent<Button>());
-    win->saveProblemText = Ref<Label>(World::Create("Problem", w)->AddComponent<Label>());
-    win->saveProblemText->gameObject()->SetActive(false);
-    panels->WinPanel = Ref<ResultWinPanel>(win);
+    win = BuildResultPanels().win;
     app_.Frame();
   }
   void Frame() {
