@@ -18,6 +18,7 @@
 #include "platform/engine/Dispatcher.h"
 #include "platform/engine/HeadlessApp.h"
 #include "platform/services/Log.h"
+#include "tests/support/Goods.h"
 
 namespace qv::test {
 namespace {
@@ -26,12 +27,7 @@ constexpr int kStartMoonstones = 1'000'000;
 constexpr int kPackPrice = 30, kExchangePrice = 50, kExchangeGold = 500;
 
 GoodsData Pack() {
-  GoodsData g;
-  g.goodsType = GoodsType::hero;
-  g.payType = CurrencyType::moonstone;
-  g.price = kPackPrice;
-  g.nHeroes = 1;
-  return g;
+  return OneHeroPack(kPackPrice);
 }
 GoodsData Exchange() {
   GoodsData g;

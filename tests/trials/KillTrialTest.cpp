@@ -35,6 +35,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/support/Goods.h"
 #include "tests/support/ResultPanels.h"
 
 namespace qv::test {
@@ -172,16 +173,11 @@ class Child {
     win->gameObject()->SetActive(false);
   }
   void Purchase() {
-    GoodsData pack;
-    pack.goodsType = GoodsType::hero;
-    pack.payType = CurrencyType::moonstone;
-    pack.price = kPackPrice;
-    pack.nHeroes = 1;
     State d;
     d.moonstone = -kPackPrice;
     d.copies = 1;
     Begin("buy", d);
-    db_->BuyGoods(pack);
+    db_->BuyGoods(OneHeroPack(kPackPrice));
     EndByStore();
   }
   void Dice() {
