@@ -13,6 +13,7 @@
 #include "platform/db/JsonOrder.h"
 #include "platform/db/PushId.h"
 #include "platform/db/ValueTag.h"
+#include "platform/services/JsonDepth.h"
 #include "server/Auth.h"
 #include "server/Rules.h"
 
@@ -22,31 +23,6 @@ namespace {
 using nlohmann::json;
 
 constexpr size_t kMaxBodyDepth = 32;
-
-// The deepest nesting of `text` (outside strings), stopping early past `limit`.
-bool DepthWithin(const std::string& text, size_t limit) {
-  size_t depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"')
-      inString = true;
-    else if (c == '{' || c == '[') {
-      if (++depth > limit) return false;
-    } else if (c == '}' || c == ']') {
-      if (depth) --depth;
-    }
-  }
-  return true;
-}
 
 // The resident memory of this process.
 int64_t ResidentKB() {
@@ -204,7 +180,8 @@ struct DbServer::Impl {
 
   std::optional<Failure> Body(const httplib::Request& req, json& out) {
     if (req.body.size() > opt.maxBodyBytes) return Failure{413, "the body is larger than the limit"};
-    if (!DepthWithin(req.body, kMaxBodyDepth)) return Failure{400, "the body nests deeper than 32 levels"};
+    if (!JsonDepthWithin(req.body, kMaxBodyDepth))
+      return Failure{400, "the body nests deeper than 32 levels"};
     out = json::parse(req.body, nullptr, false);
     if (out.is_discarded()) return Failure{400, "the body is not valid JSON"};
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/services/DataFolder.h"
+#include "platform/services/JsonDepth.h"
 #include "platform/services/Log.h"
 
 namespace qv {
@@ -22,34 +23,7 @@ SettingsState& S() {
 
 // Settings are flat (key -> number or text); a file nested deeper than this is not ours. The limit is
 // checked before parsing: a deeply nested value would parse, then overflow the stack when written back.
-constexpr int kMaxSettingsDepth = 16;
-
-// The deepest nesting of arrays and objects in `text`, brackets inside strings not counted; stops
-// counting once past `limit`.
-int NestingDepth(std::string_view text, int limit) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
-}
+constexpr size_t kMaxSettingsDepth = 16;
 
 void Load() {
   auto& s = S();
@@ -62,7 +36,7 @@ void Load() {
   std::stringstream buf;
   buf << in.rdbuf();
   const std::string text = buf.str();
-  const bool tooDeep = NestingDepth(text, kMaxSettingsDepth) > kMaxSettingsDepth;
+  const bool tooDeep = !JsonDepthWithin(text, kMaxSettingsDepth);
   auto parsed = tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded)
                         : nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
