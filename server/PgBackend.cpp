@@ -102,29 +102,6 @@ void SetUpSession(PGconn* c) {
   Run(c, "SET jit = off", {}, ignored);
 }
 
-bool PlaceLeaf(json& root, std::string_view rel, std::string_view raw) {
-  json leaf = json::parse(raw, nullptr, false);
-  if (leaf.is_discarded()) return false;
-  json* cur = &root;
-  size_t i = 0;
-  while (!rel.empty()) {
-    size_t j = rel.find('/', i);
-    std::string key(rel.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
-    if (!cur->is_object()) *cur = json::object();
-    cur = &(*cur)[key];
-    if (j == std::string_view::npos) break;
-    i = j + 1;
-  }
-  *cur = std::move(leaf);
-  return true;
-}
-
-std::optional<std::string_view> Below(std::string_view full, std::string_view base) {
-  if (full.size() == base.size()) return std::string_view();
-  if (full[base.size()] != '/') return std::nullopt;
-  return full.substr(base.size() + 1);
-}
-
 std::string ArrayLiteral(const std::vector<std::string>& keys) {
   std::string out = "{";
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -154,8 +131,8 @@ class Ops {
     if (!r) return false;
     for (int i = 0; i < r->Rows(); ++i) {
       std::string_view full = r->Text(i, 0);
-      auto rel = path.empty() ? std::optional(full) : Below(full, path);
-      if (rel && !PlaceLeaf(out, *rel, r->Text(i, 1))) {
+      auto rel = path.empty() ? std::optional(full) : PathBelow(full, path);
+      if (rel && !PlaceStoredLeaf(out, *rel, r->Text(i, 1))) {
         err.message = "stored value at " + std::string(full) + " is not JSON";
         return false;
       }
@@ -180,8 +157,8 @@ class Ops {
       if (i >= keys.size()) continue;
       std::string_view full = r->Text(row, 1);
       std::string_view base(full.data(), std::min(full.size(), prefix.size() + keys[i].size()));
-      auto rel = Below(full, base);
-      if (rel && !PlaceLeaf(values[i], *rel, r->Text(row, 2))) {
+      auto rel = PathBelow(full, base);
+      if (rel && !PlaceStoredLeaf(values[i], *rel, r->Text(row, 2))) {
         err.message = "stored value at " + std::string(full) + " is not JSON";
         return false;
       }

@@ -187,4 +187,27 @@ bool NormaliseValue(const nlohmann::json& in, size_t baseDepth, nlohmann::json& 
   return Normalise(in, baseDepth, out, error);
 }
 
+std::optional<std::string_view> PathBelow(std::string_view full, std::string_view base) {
+  if (full.size() == base.size()) return std::string_view();
+  if (full[base.size()] != '/') return std::nullopt;
+  return full.substr(base.size() + 1);
+}
+
+bool PlaceStoredLeaf(nlohmann::json& root, std::string_view rel, std::string_view raw) {
+  nlohmann::json leaf = nlohmann::json::parse(raw, nullptr, false);
+  if (leaf.is_discarded()) return false;
+  nlohmann::json* cur = &root;
+  size_t i = 0;
+  while (!rel.empty()) {
+    size_t j = rel.find('/', i);
+    std::string key(rel.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
+    if (!cur->is_object()) *cur = nlohmann::json::object();
+    cur = &(*cur)[key];
+    if (j == std::string_view::npos) break;
+    i = j + 1;
+  }
+  *cur = std::move(leaf);
+  return true;
+}
+
 }  // namespace qv

@@ -4,6 +4,7 @@
 // A path is text split on '/'; empty segments are ignored, so "/gold", "gold" and "gold/" are the same
 // child. The canonical form joins the segments with '/' ("" is the root).
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,14 @@ std::string LastKey(std::string_view path);                    // "" for the roo
 size_t PathDepth(std::string_view path);
 // True when `inner` is `outer` itself or lies below it.
 bool PathContains(std::string_view outer, std::string_view inner);
+
+// The part of canonical `full` below canonical `base` ("" when `full` is `base` itself); nullopt for a
+// sibling that only shares the prefix ("a-b" for "a"). `full` must start with `base`.
+std::optional<std::string_view> PathBelow(std::string_view full, std::string_view base);
+
+// Places the stored leaf `raw` (JSON text) at `rel` (canonical, relative to `root`, "" for root itself),
+// turning whatever lies on the way into objects. False, with `root` untouched, when `raw` is not JSON.
+bool PlaceStoredLeaf(nlohmann::json& root, std::string_view rel, std::string_view raw);
 
 // `text` fit for a log line or an error: control bytes escaped as \xNN, long text cut with "...";
 // the root path shows as "/".

@@ -272,31 +272,9 @@ namespace {
 // Places the stored leaf `raw` at `rel` (a canonical path relative to `root`, "" for root itself).
 bool PlaceLeaf(nlohmann::json& root, std::string_view rel, std::string_view raw, std::string_view full,
                std::string& error) {
-  nlohmann::json leaf = nlohmann::json::parse(raw, nullptr, false);
-  if (leaf.is_discarded()) {
-    error = "stored value at " + std::string(full) + " is not JSON";
-    return false;
-  }
-  nlohmann::json* cur = &root;
-  size_t i = 0;
-  while (!rel.empty()) {
-    size_t j = rel.find('/', i);
-    std::string key(rel.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
-    if (!cur->is_object()) *cur = nlohmann::json::object();
-    cur = &(*cur)[key];
-    if (j == std::string_view::npos) break;
-    i = j + 1;
-  }
-  *cur = std::move(leaf);
-  return true;
-}
-
-// The part of `full` below `base` when `full` is `base` itself ("") or lies below it; nullopt for a
-// sibling that only shares the prefix ("a-b" for "a").
-std::optional<std::string_view> Below(std::string_view full, std::string_view base) {
-  if (full.size() == base.size()) return std::string_view();
-  if (full[base.size()] != '/') return std::nullopt;
-  return full.substr(base.size() + 1);
+  if (PlaceStoredLeaf(root, rel, raw)) return true;
+  error = "stored value at " + std::string(full) + " is not JSON";
+  return false;
 }
 
 }  // namespace
@@ -337,7 +315,7 @@ bool SqliteStore::ReadTree(const std::string& path, nlohmann::json& out, std::st
   bool ok = true;
   while ((rc = s.Step()) == SQLITE_ROW) {
     std::string_view full = s.ColumnView(0);
-    std::optional<std::string_view> rel = path.empty() ? std::optional(full) : Below(full, path);
+    std::optional<std::string_view> rel = path.empty() ? std::optional(full) : PathBelow(full, path);
     if (rel && !PlaceLeaf(out, *rel, s.ColumnView(1), full, error)) ok = false;
   }
   s.Reset();
@@ -370,7 +348,7 @@ bool SqliteStore::ReadChildren(const std::string& path, std::vector<std::string>
     if (i < 0 || static_cast<size_t>(i) >= keys.size()) continue;
     std::string_view full = rows.ColumnView(1);
     std::string_view base(full.data(), std::min(full.size(), prefix.size() + keys[i].size()));
-    std::optional<std::string_view> rel = Below(full, base);
+    std::optional<std::string_view> rel = PathBelow(full, base);
     if (rel && !PlaceLeaf(values[i], *rel, rows.ColumnView(2), full, error)) ok = false;
   }
   rows.Reset();
