@@ -1,5 +1,6 @@
 #include "battle/ExplorePanel.h"
 
+#include "battle/BattleStart.h"
 #include "battle/ExploreButton.h"
 #include "battle/GameManager.h"
 #include "battle/ResultLeagueLine.h"
@@ -81,15 +82,7 @@ Task ExplorePanel::StartWhenOpen(Ref<Button> start, GameInfo info, MatchEntry op
     co_return;
   }
   co_await WaitFor(db->LoadServerStatus());
-  db = DBManager::Instance();
-  auto* gm = GameManager::Instance();
-  if (!db || !gm || !db->CheckServerStatus()) co_return;
-  if (!gm->CheckReady()) {
-    Log::Info("battle start: the deck does not hold six heroes");
-    co_return;
-  }
-  gm->currentGameInfo = info;
-  gm->StartGame(opponent, info, 0);
+  StartBattleIfOpen(info, opponent, 0);
 }
 
 }  // namespace qv

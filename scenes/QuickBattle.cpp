@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/BalanceAdjuster.h"
+#include "battle/BattleStart.h"
 #include "battle/ExploreButton.h"
 #include "battle/GameManager.h"
 #include "battle/MinePanel.h"
@@ -52,15 +53,7 @@ class QuickBattleStarter : public Component {
     auto* db = DBManager::Instance();
     if (!db) co_return;
     co_await WaitFor(db->LoadServerStatus());
-    db = DBManager::Instance();
-    auto* gm = GameManager::Instance();
-    if (!db || !gm || !db->CheckServerStatus()) co_return;
-    if (!gm->CheckReady()) {
-      Log::Info("battle start: the deck does not hold six heroes");
-      co_return;
-    }
-    gm->currentGameInfo = info;
-    gm->StartGame(op, info, sceneNumber);
+    StartBattleIfOpen(info, op, sceneNumber);
   }
 };
 
