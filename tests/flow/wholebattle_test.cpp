@@ -16,6 +16,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 #include "scenes/Scenes.h"
+#include "tests/support/PrivateDataFolder.h"
 
 namespace qv::test {
 namespace {
@@ -37,17 +38,13 @@ struct WholeBattle : ::testing::TestWithParam<const char*> {
                               ("qv-whole-" + std::to_string(::getpid()) + "-" +
                                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    ::setenv("QUORVANE_DATA_DIR", dir.c_str(), 1);
-    DeviceSettings::UseFile(dir / "settings.json");
+    UsePrivateDataFolder(dir);
     Log::SetQuiet(true);
   }
   void TearDown() override {
     World::Reset();
     Log::SetQuiet(false);
-    ::unsetenv("QUORVANE_DATA_DIR");
-    std::filesystem::remove_all(dir);
+    LeavePrivateDataFolder(dir);
   }
   // Frames until `done` or `limit` frames; the store's worker is let finish before each frame.
   template <class F>

@@ -23,6 +23,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/RenderCollector.h"
 #include "scenes/Scenes.h"
+#include "tests/support/PrivateDataFolder.h"
 
 namespace qv::test {
 namespace {
@@ -31,10 +32,7 @@ struct BattleShots : ::testing::Test {
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("qv-shots-" + std::to_string(::getpid()));
   void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    ::setenv("QUORVANE_DATA_DIR", dir.c_str(), 1);
-    DeviceSettings::UseFile(dir / "settings.json");
+    UsePrivateDataFolder(dir);
     Log::SetQuiet(true);
   }
   void TearDown() override {
@@ -42,8 +40,7 @@ struct BattleShots : ::testing::Test {
     Audio::Get().StopMusic();  // the battle's music must not play on into the next test's screens
     Localization::Instance().Select(0);
     Log::SetQuiet(false);
-    ::unsetenv("QUORVANE_DATA_DIR");
-    std::filesystem::remove_all(dir);
+    LeavePrivateDataFolder(dir);
   }
   static void Step(HeadlessApp& app, int frames) {
     for (int i = 0; i < frames; ++i) {
