@@ -112,8 +112,8 @@ TEST(PlayerInfoText, RankLineIsLeagueAndHalfThePointsAboveAThousand) {
     int rankPoint;
     const char* text;
   };
-  for (Case c : {Case{1000, "Beginner 0LP"}, Case{1151, "Beginner 75LP"}, Case{1200, "Iron 100LP"},
-                 Case{2999, "Heroes 999LP"}})
+  for (Case c : {Case{1000, "Beginner 0 LP"}, Case{1151, "Beginner 75 LP"}, Case{1200, "Iron 100 LP"},
+                 Case{2999, "Heroes 999 LP"}})
     EXPECT_EQ(PlayerInfoUI::RankText(c.rankPoint), c.text) << c.rankPoint;
 }
 
