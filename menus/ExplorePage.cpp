@@ -10,6 +10,7 @@
 #include "battle/StageController.h"
 #include "data/DBManager.h"
 #include "menus/CoverPanel.h"
+#include "menus/DeckSelector.h"
 #include "menus/EnchantCoinButton.h"
 #include "menus/MenuPages.h"
 #include "menus/pvp/BattleStart.h"
@@ -33,6 +34,7 @@ constexpr float kStageStep = 120;     // vertical distance of two stages on the 
 constexpr float kMapBottom = 90;      // stage 1 sits this far above the map's bottom
 constexpr float kSummitHeight = 320;  // the highest-stage area above stage 41
 constexpr float kMapWidth = 680;
+constexpr float kDeckSelectorHeight = 200;
 const Color kGold = Color::FromRGBA8(255, 214, 90);
 const Color kInk = Color::FromRGBA8(220, 228, 255);
 
@@ -299,7 +301,7 @@ void BuildExplorePage(GameObject& root) {
 
   // The map: a vertical scroll view over the winding path of stages.
   GameObject* view = World::Create("MapView", page);
-  RectOf(view)->Stretch(20, 150, 20, 100);
+  RectOf(view)->Stretch(20, 150 + kDeckSelectorHeight, 20, 100);
   view->AddComponent<RectMask>();
   Image* sea = ui::CreateImage(view, "White", Color::FromRGBA8(34, 70, 96), "Sea");
   RectOf(sea->gameObject())->Stretch();
@@ -319,7 +321,7 @@ void BuildExplorePage(GameObject& root) {
   em->controller = Ref<StageController>(sc);
   em->content = Ref<RectTransform>(ct);
   em->view = Ref<RectTransform>(RectOf(view));
-  em->viewHeight = 980 - 250;
+  em->viewHeight = 980 - 250 - kDeckSelectorHeight;
 
   // The path between the stages, then the stages.
   for (int s = 1; s < kLastRegularStage; ++s) {
@@ -380,6 +382,10 @@ void BuildExplorePage(GameObject& root) {
   maxObj->SetActive(true);
   sc->groupLastStages = Ref<GameObject>(last);
   mapObj->SetActive(true);
+
+  // The deck the stages and the mine are played with, between the map and the mine.
+  pvp::At(BuildDeckSelector(page)->gameObject(), {0.5f, 0}, {0, 150 + kDeckSelectorHeight * 0.5f},
+          {660, kDeckSelectorHeight});
 
   // The mine.
   GameObject* mineRow = ui::CreatePanel(page, "PanelDark", Color::White(), "MineRow")->gameObject();

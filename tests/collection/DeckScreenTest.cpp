@@ -342,5 +342,22 @@ TEST_F(DeckSelectorTest, TheMenuSelectorPicksTheBattleDeckAndLeavesTheDefenceDec
   EXPECT_EQ(loader->heroLv->text, "M");
 }
 
+TEST_F(DeckSelectorTest, TwoSelectorsShowTheDeckChosenOnEitherWhenTheyShowAgain) {
+  // The explore and rank pages each hold one; a page shown again lights the deck picked on the other.
+  db->playerDecks[1].Clear();
+  for (int i : {5, 4, 3, 2, 1, 0}) db->playerDecks[1].Add(db->totalHeroes.At(i));
+  gm->selectedPlayerDeckIndex = 0;
+  DeckSelector* explore = BuildDeckSelector(root);
+  DeckSelector* rank = BuildDeckSelector(root);
+  app.Frame();
+  rank->gameObject()->SetActive(false);
+  explore->TogglesToSelect[1]->SetIsOn(true);
+  explore->gameObject()->SetActive(false);
+  rank->gameObject()->SetActive(true);
+  EXPECT_TRUE(rank->TogglesToSelect[1]->isOn());
+  EXPECT_FALSE(rank->TogglesToSelect[0]->isOn());
+  EXPECT_EQ(rank->deploySlots[0]->sprite, db->totalHeroes.At(5)->HeroSprite());
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -117,6 +117,44 @@ TEST_F(ShellLanguages, EveryMenuPageAndTheSettingsFitInEveryLanguage) {
   for (const auto& p : problems) ADD_FAILURE() << p;
 }
 
+// The deck the next battle uses is picked on the explore and rank pages, in a block of its own: it covers
+// none of the page's other parts, and a press on each deck toggle lands on it.
+TEST_F(ShellLanguages, TheDeckSelectorOfTheBattlePagesCoversNothingElse) {
+  ToMenu();
+  struct Case {
+    const char* page;
+    std::vector<const char*> neighbours;
+  };
+  for (const Case& c : {Case{"explore", {"MapView", "MineRow"}},
+                        Case{"rank", {"SearchButton", "RankingButton", "EmbeddedNote", "LeagueDesc"}}}) {
+    World::Find("MenuBar")->Find(std::string("Toggle-") + c.page)->GetComponent<Toggle>()->SetIsOn(true);
+    EXPECT_TRUE(Check(c.page).empty()) << c.page;
+    GameObject* page = World::Find("Pages")->Find(c.page);
+    GameObject* selector = page ? page->Find("DeckSelector") : nullptr;
+    ASSERT_NE(selector, nullptr) << c.page;
+    ASSERT_TRUE(selector->activeInHierarchy()) << c.page;
+    const Rect block = RectOf(selector)->CanvasRect();
+    for (const char* n : c.neighbours) {
+      GameObject* other = page->Find(n);
+      ASSERT_NE(other, nullptr) << c.page << " " << n;
+      const Rect r = RectOf(other)->CanvasRect();
+      const Rect both = block.Intersect(r);
+      EXPECT_TRUE(both.w <= 0.5f || both.h <= 0.5f)
+          << c.page << ": the deck selector overlaps " << n << " by " << both.w << "x" << both.h;
+    }
+    int reachable = 0;
+    for (const ShownText& t : ShownTexts())
+      if (t.control && t.control->name.rfind("DeckSelectorToggle", 0) == 0 && t.reachable && t.interactable &&
+          t.control->activeInHierarchy() && selector->activeInHierarchy())
+        for (GameObject* up = t.control->parent(); up; up = up->parent())
+          if (up == selector) {
+            ++reachable;
+            break;
+          }
+    EXPECT_EQ(reachable, 4) << c.page << ": every deck toggle takes a press";
+  }
+}
+
 TEST_F(ShellLanguages, TheSignInScreenAndEveryNoticeFitInEveryLanguage) {
   Managers();
   std::vector<std::string> problems;
