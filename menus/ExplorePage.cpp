@@ -22,6 +22,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiFactory.h"
+#include "services/MineReward.h"
 #include "services/TimerButtonManager.h"
 
 namespace qv {
@@ -392,6 +393,20 @@ void BuildExplorePage(GameObject& root) {
   pvp::At(mineRow, {0.5f, 0}, {0, 78}, {680, 130});
   Image* mineIcon = ui::CreateImage(mineRow, "Block-2048", Color::White(), "MineIcon");
   pvp::At(mineIcon->gameObject(), {0, 0.5f}, {70, 0}, {90, 90});
+  // While the ad bonus cools down, the mine's picture carries the time left (hidden once it is ready).
+  GameObject* badge = World::Create("MineTimer", mineRow);
+  badge->SetActive(false);
+  pvp::At(badge, {0, 0.5f}, {70, -40}, {120, 34});
+  Image* badgeBack = ui::CreatePanel(badge, "Panel", Color::FromRGBA8(30, 24, 60, 230), "Back");
+  RectOf(badgeBack->gameObject())->Stretch();
+  badgeBack->raycastTarget = false;
+  Label* badgeTime = pvp::Text(badge, "", 20, {0.5f, 0.5f}, {0, 0}, {112, 30},
+                               Color::FromRGBA8(190, 160, 255), TextAnchor::MiddleCenter, "MineTimerText");
+  badgeTime->shrinkToFit = true;
+  badgeTime->wrap = false;
+  auto* mineReward = mineRow->AddComponent<MineReward>();
+  mineReward->TimerImage = Ref<GameObject>(badge);
+  mineReward->buttonText = Ref<Label>(badgeTime);
   pvp::TextKey(mineRow, kExploreTable, "Mine", 32, {0, 0.5f}, {270, 22}, {260, 44}, kGold);
   Label* cd = pvp::Text(mineRow, "", 22, {0, 0.5f}, {270, -24}, {260, 36}, Color::FromRGBA8(190, 160, 255),
                         TextAnchor::MiddleCenter, "MineCooldown");
