@@ -361,3 +361,28 @@ TEST_F(DeckSelectorTest, TwoSelectorsShowTheDeckChosenOnEitherWhenTheyShowAgain)
 
 }  // namespace
 }  // namespace qv::test
+
+#include "platform/services/Localization.h"
+
+namespace qv::test {
+namespace {
+
+TEST(HeroLevelText, IsWrittenInTheSelectedLanguage) {
+  auto& l10n = Localization::Instance();
+  const auto& locales = Localization::Locales();
+  struct Case {
+    const char* code;
+    int level;
+    const char* text;
+  };
+  for (const Case& c : {Case{"en", 3, "LEVEL 3"}, Case{"en", 11, "LEVEL M"}, Case{"de", 3, "STUFE 3"},
+                        Case{"ko", 10, "레벨 10"}, Case{"th", 11, "เลเวล M"}}) {
+    for (int i = 0; i < static_cast<int>(locales.size()); ++i)
+      if (locales[i].code == c.code) ASSERT_TRUE(l10n.Select(i));
+    EXPECT_EQ(LevelText(c.level), c.text) << c.code;
+  }
+  l10n.Select(0);
+}
+
+}  // namespace
+}  // namespace qv::test
