@@ -18,6 +18,7 @@
 #include "menus/pvp/PvpText.h"
 #include "menus/pvp/PvpWidgets.h"
 #include "platform/engine/Time.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -54,6 +55,13 @@ Vector2 StagePlace(int s) {
   return {kColumns[(s - 1) % 4], kMapBottom + kStageStep * static_cast<float>(s - 1)};
 }
 
+// The stage with its name in the player's language ("STAGE"/"Stage<n>"; the designer's name without one).
+StageEntry LocalisedStage(StageEntry e) {
+  const std::string key = "Stage" + std::to_string(e.stage);
+  if (Localization::Instance().Has("STAGE", key)) e.title = Localization::Instance().Text("STAGE", key);
+  return e;
+}
+
 std::string GroupPicture(ExploreGroup g) {
   const std::string name(EnumName(g));
   if (SpriteLibrary::Has(name)) return name;
@@ -82,6 +90,8 @@ ExploreButton* StageButton(ExploreButton* b, const std::string& label, Vector2 a
   Label* number =
       pvp::Text(go, label, 24, {0.5f, 0}, {0, 16}, {200, 30}, Color::White());  // inside the button
   number->shadow = true;
+  number->wrap = false;
+  number->shrinkToFit = true;  // the longer names of some languages
   return b;
 }
 
@@ -342,10 +352,10 @@ void BuildExplorePage(GameObject& root) {
     GameObject* go = World::Create("Stage" + std::to_string(e.stage), content);
     go->SetActive(false);
     auto* b = go->AddComponent<ExploreButton>();
-    b->Configure(e);
+    b->Configure(LocalisedStage(e));
     if (!SpriteLibrary::Has(b->exploreSprite)) b->exploreSprite = GroupPicture(e.stageGroup);
     b->explorePanel = Ref<ExplorePanel>(stagePanel);
-    StageButton(b, std::to_string(e.stage) + ". " + e.title, StagePlace(e.stage));
+    StageButton(b, std::to_string(e.stage) + ". " + b->title, StagePlace(e.stage));
     sc->stages.push_back(Ref<ExploreButton>(b));
   }
   if (Stages().stages.size() != static_cast<std::size_t>(kLastRegularStage))

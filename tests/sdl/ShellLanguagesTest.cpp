@@ -155,6 +155,33 @@ TEST_F(ShellLanguages, TheDeckSelectorOfTheBattlePagesCoversNothingElse) {
   }
 }
 
+// Every stage's name, as long as the map ever writes it ("41. ..."), fits the label under its flag.
+TEST_F(ShellLanguages, EveryStageNameFitsItsMapLabelInEveryLanguage) {
+  ToMenu();
+  World::Find("MenuBar")->Find("Toggle-explore")->GetComponent<Toggle>()->SetIsOn(true);
+  app.Frame();
+  GameObject* stage = World::Find("Stage1");
+  ASSERT_NE(stage, nullptr);
+  Label* label = stage->GetComponentInChildren<Label>(true);
+  ASSERT_NE(label, nullptr);
+  const Rect box = RectOf(label->gameObject())->CanvasRect();
+  FontSystem& fonts = screen.renderer->fonts();
+  const float px = label->fontSize * Canvas::ScaleFactor();
+  const float scale = Canvas::ScaleFactor();
+  const auto& locales = Localization::Locales();
+  for (int i = 0; i < static_cast<int>(locales.size()); ++i) {
+    ASSERT_TRUE(Localization::Instance().Select(i));
+    for (int s = 1; s <= 41; ++s) {
+      const std::string key = "Stage" + std::to_string(s);
+      ASSERT_TRUE(Localization::Instance().Has("STAGE", key)) << locales[i].code << " " << key;
+      const std::string text = "41. " + Localization::Instance().Text("STAGE", key);
+      const Vector2 need = fonts.Measure(text, px, label->bold);
+      EXPECT_GE(box.w * scale / std::max(1.0f, need.x), kMinShrink)
+          << locales[i].code << ": \"" << text << "\" needs " << need.x << " px of " << box.w * scale;
+    }
+  }
+}
+
 TEST_F(ShellLanguages, TheSignInScreenAndEveryNoticeFitInEveryLanguage) {
   Managers();
   std::vector<std::string> problems;
