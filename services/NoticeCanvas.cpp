@@ -23,6 +23,8 @@ const char* KeyOf(int kind) {
       return "UpdateRequired";
     case 4:
       return "Tamper";
+    case 5:
+      return "StoreUnusable";
     default:
       return nullptr;
   }
