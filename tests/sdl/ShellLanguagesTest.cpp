@@ -12,6 +12,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiQuery.h"
 #include "services/NoticeCanvas.h"
+#include "shell/InterfaceUtilities.h"
 #include "shell/SettingsController.h"
 #include "tests/login/LoginSupport.h"
 #include "tests/sdl/SdlTestSupport.h"
@@ -152,6 +153,20 @@ TEST_F(ShellLanguages, TheDeckSelectorOfTheBattlePagesCoversNothingElse) {
             break;
           }
     EXPECT_EQ(reachable, 4) << c.page << ": every deck toggle takes a press";
+    // A hero's press-and-hold bubble shows whole, the slots at the edges too.
+    const Rect screen = RectOf(World::Find("Menu Canvas"))->CanvasRect();
+    for (int s = 0; s < 6; ++s) {
+      GameObject* slot = selector->Find("Slot" + std::to_string(s));
+      ASSERT_NE(slot, nullptr);
+      auto* bubble = slot->GetComponent<PopupPressed>();
+      ASSERT_NE(bubble, nullptr);
+      bubble->OnPointerDown({});
+      const Rect r = RectOf(bubble->PopUpTextBox.get())->CanvasRect();
+      EXPECT_GE(r.x, screen.x - 0.5f) << c.page << " slot " << s;
+      EXPECT_LE(r.xMax(), screen.xMax() + 0.5f) << c.page << " slot " << s;
+      EXPECT_LE(r.yMax(), screen.yMax() + 0.5f) << c.page << " slot " << s;
+      bubble->OnPointerUp({});
+    }
   }
 }
 
