@@ -1,5 +1,6 @@
 #include "battle/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/BattleHooks.h"
@@ -7,6 +8,7 @@
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
+#include "data/Leagues.h"
 #include "data/Settlement.h"
 #include "heroes/SynergyActivator.h"
 #include "platform/engine/Random.h"
@@ -79,7 +81,7 @@ void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int
     if (gInfo.gameType == GameType::Ranked) db->RecordRankedBattle(opInfo);
   }
   sceneNumber = pressedScene;
-  bGameEnded = false;
+  BeginBattle();
   if (auto* syn = SynergyActivator::Instance()) {
     syn->Initialize();
     syn->CheckSynergy(selectedPlayerDeck, true);
@@ -93,9 +95,25 @@ void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int
     SceneChanger::LoadSceneByName(scene);
 }
 
+void GameManager::BeginBattle() {
+  bGameEnded = false;
+  bSurrendered = false;
+}
+
+void GameManager::Surrender() {
+  if (!bGameEnded) bSurrendered = true;
+  EndGame(false);
+}
+
 void GameManager::EndGame(bool bWinner) {
-  endGameHighest = playerBoard ? playerBoard->FindHighestNumber() : 0;
-  if (bGameEnded) return;
+  const int highest = playerBoard ? playerBoard->FindHighestNumber() : 0;
+  if (bGameEnded) {
+    // Too late to change the result; the board may still have grown, but a cleared board (the loser's)
+    // must not wipe what the player reached.
+    endGameHighest = std::max(endGameHighest, highest);
+    return;
+  }
+  endGameHighest = highest;
   bGameEnded = true;
   lastWinner = bWinner;
   rankPointChanged = 0;
@@ -130,7 +148,7 @@ Task GameManager::FinishGame(bool bWinner) {
   co_await WaitFor(settling);
   if (!settling.IsCompletedSuccessfully() || !settling.Result()) co_return;  // gate closed: nothing settled
   if (resultPanelManager) resultPanelManager->GameFinished(bWinner, rankPointChanged);
-  bGameEnded = false;
+  // bGameEnded stays set: the battle is settled, and only the next battle clears it.
 }
 
 Async<bool> GameManager::SettleResult(bool bWinner) {
@@ -152,6 +170,7 @@ Async<bool> GameManager::SettleResult(bool bWinner) {
     BattleSettlement s;
     const bool ranked = info.gameType == GameType::Ranked;
     int opChange = 0;
+    const int before = db->PlayerInfo.rankPoint;
     if (ranked) {
       gm.rankPointChanged = gm.ComputeELO(bWinner, true);
       opChange = gm.ComputeELO(!bWinner, false);
@@ -178,7 +197,7 @@ Async<bool> GameManager::SettleResult(bool bWinner) {
     }
     const MatchEntry opEntry = gm.opEntry;
     db->SettleBattle(s).Then(
-        [self, bWinner, opEntry, opChange, ranked, done](const Async<SettlementResult>& r) mutable {
+        [self, bWinner, opEntry, opChange, ranked, before, done](const Async<SettlementResult>& r) mutable {
           auto* db = DBManager::Instance();
           if (self) {
             self->lastSettlement.done = true;
@@ -190,6 +209,11 @@ Async<bool> GameManager::SettleResult(bool bWinner) {
               self->soloGameWin = false;
             } else {
               self->lastSettlement.coinAdded = r.Result().coinAdded;
+              // Shown is the change applied: the floor of 1000 can swallow part of a loss.
+              if (ranked)
+                self->rankPointChanged = r.Result().rankPending
+                                             ? ApplyRankPointChange(before, self->rankPointChanged) - before
+                                             : r.Result().rankPointChange;
             }
           }
           // The opponent's side follows our own stored result: their rank points and the defence log.

@@ -19,8 +19,12 @@
 //   - The result (rank points, rewards, coin, a new stage and its bonus) is decided at EndGame and
 //     written as one update right after the gate read, not after the slow motion: a quit or a kill
 //     leaves all of it or none. The result panels only show what was stored (lastSettlement).
-//   - EndGame processes only the first call of a battle; later calls only refresh endGameHighest. The
-//     flag stays set when the gate fails after the battle, so nothing later ends that battle again.
+//   - A battle is settled exactly once: EndGame processes only its first call; later calls only raise
+//     endGameHighest (never lower it: the losing board is cleared at the end). bGameEnded stays set
+//     after the settlement and when the gate fails, until the next battle starts (StartGame or
+//     BeginBattle), so nothing under a result panel can end that battle again.
+//   - The rank point change handed to the result screen is the change applied to the player's points
+//     (the 1000 floor can swallow part of a loss).
 //   - Installs the battle-flow hooks the boards and lanes use (end of battle, decks, difficulty, mode,
 //     vibration) when it becomes the instance, and removes them when it is destroyed.
 #include <deque>
@@ -78,6 +82,8 @@ class GameManager : public SingleInstance<GameManager> {
   Ref<HeroesManager> playerBoard, opBoard;
   // The side the first EndGame of the last battle named (tools read it).
   bool lastWinner = false;
+  // The last battle ended by the player's surrender (the lose panel says so).
+  bool bSurrendered = false;
 
   // How the last battle's result was stored: the result panels show it, and say so when it failed.
   struct Settled {
@@ -92,6 +98,10 @@ class GameManager : public SingleInstance<GameManager> {
   bool CheckReady() const;
   void StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int pressedScene);
   void EndGame(bool bWinner);
+  // The give-up control: ends a running battle as a loss and remembers that it was a surrender.
+  void Surrender();
+  // A battle scene starts a new battle: clears the end of the previous one.
+  void BeginBattle();
   void SlowMotionFX();
 
   // ---- rank points ----

@@ -1,5 +1,6 @@
 #include "battle/GameModePanel.h"
 
+#include "battle/BattleTexts.h"
 #include "battle/GameManager.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -7,16 +8,8 @@
 namespace qv {
 
 std::string GameModePanel::Describe(GameMode mode) {
-  switch (mode) {
-    case GameMode::Survive:
-      return "Faster enemies; both bases start wounded.";
-    case GameMode::DoubleEnergy:
-      return "Double energy at every wave end.";
-    case GameMode::HackAndSlash:
-      return "Twice the enemies; every kill hurts the other base.";
-    default:
-      return "";
-  }
+  if (mode == GameMode::Standard) return "";
+  return GameText(std::string(EnumName(mode)) + "Desc");
 }
 
 void GameModePanel::Refresh() {

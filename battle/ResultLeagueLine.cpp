@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "battle/BattleTexts.h"
 #include "data/DBManager.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/SpriteLibrary.h"
 
@@ -33,19 +35,25 @@ std::string RankChangeText(int rValueChanged) {
   const int shown = static_cast<int>(rValueChanged * 0.5);
   std::string out = shown > 0 ? "+" : "";
   out += std::to_string(shown);
-  out += " LP";
+  out += " ";
+  out += GameText("LP");
   return out;
 }
 
 std::string CoinText(const EnchantCoin& coin) {
   static const char* kGrades[] = {"I", "II", "III", "IV", "V", "VI"};
-  std::string kind = coin.IsRarityCoin() ? std::string("Rarity")
+  std::string kind = coin.IsRarityCoin() ? GameText("CoinRarity")
                                          : std::string(EnumName(static_cast<HeroGroup>(coin.coinIdx)));
-  if (kind.empty()) kind = "Group " + std::to_string(coin.coinIdx);
+  if (!coin.IsRarityCoin() && !kind.empty()) kind = GameText("Group" + kind);
+  if (kind.empty()) kind = std::to_string(coin.coinIdx);
   const int g = coin.coinGrade;
-  kind += " coin ";
-  kind += g >= 0 && g < 6 ? std::string(kGrades[g]) : std::to_string(g + 1);
-  return kind;
+  return GameText(
+      "CoinName",
+      {{"(kind)", kind}, {"(grade)", g >= 0 && g < 6 ? std::string(kGrades[g]) : std::to_string(g + 1)}});
+}
+
+std::string LeagueName(UserRank rank) {
+  return Localization::Instance().Text("League", EnumName(rank));
 }
 
 void LeagueLine::Show(int rValueChanged) const {
@@ -58,8 +66,7 @@ void LeagueLine::Show(int rValueChanged) const {
     const std::string picture(EnumName(rank));
     if (SpriteLibrary::Has(picture)) icon->sprite = picture;
   }
-  if (auto* name = rankName.get())
-    name->text = "<color=" + Hex(c) + ">" + std::string(EnumName(rank)) + "</color>";
+  if (auto* name = rankName.get()) name->text = "<color=" + Hex(c) + ">" + LeagueName(rank) + "</color>";
   if (auto* t = rankChangedText.get()) t->text = RankChangeText(rValueChanged);
   if (auto* p = RankChangedPanel.get()) p->SetActive(true);
 }

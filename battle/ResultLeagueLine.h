@@ -18,8 +18,10 @@ class Button;
 
 // "+8 LP", "-8 LP", "0 LP": half the rank point change, truncated; "+" only above 0.
 std::string RankChangeText(int rValueChanged);
-// "Gold III" style text of a coin for the coin lines.
+// "Kingdom coin III" style text of a coin for the coin lines (localised).
 std::string CoinText(const EnchantCoin& coin);
+// The league's shown name (localised).
+std::string LeagueName(UserRank rank);
 
 // The league line shared by the win and lose panels.
 struct LeagueLine {

@@ -1,5 +1,6 @@
 #include "battle/ResultLosePanel.h"
 
+#include "battle/BattleTexts.h"
 #include "battle/GameManager.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
@@ -11,6 +12,7 @@ namespace qv {
 
 void ResultLosePanel::UpdatePanel(int rValueChanged, int highest) {
   const auto* gm = GameManager::Instance();
+  if (auto* l = reasonText.get()) l->text = GameText(gm && gm->bSurrendered ? "YouGaveUp" : "BaseFallen");
   if (gm && gm->currentGameInfo.gameType == GameType::Ranked)
     league.Show(rValueChanged);
   else if (auto* p = league.RankChangedPanel.get())

@@ -1,5 +1,6 @@
 #pragma once
-// The lose panel: the league line in ranked battles; nothing to pay.
+// The lose panel: why the battle was lost (the base fell, or the player gave up), the league line in
+// ranked battles; nothing to pay.
 #include "battle/ResultLeagueLine.h"
 
 namespace qv {
@@ -8,6 +9,7 @@ class ResultLosePanel : public Component {
  public:
   QV_CLONEABLE(ResultLosePanel)
   LeagueLine league;
+  Ref<Label> reasonText;
   Ref<Button> goToMenuButton;
   Ref<Label> saveProblemText;  // hidden unless the result could not be stored
 

@@ -1,5 +1,6 @@
 #include "battle/ResultMinePanel.h"
 
+#include "battle/BattleTexts.h"
 #include "battle/ResultAds.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
@@ -32,7 +33,8 @@ void ResultMinePanel::UpdatePanel(int highest) {
   } else {
     adsReward = GameReward(RewardType::Moonstone, 0);
     if (auto* b = adsRewardButton.get()) b->interactable = false;
-    if (auto* l = adsRewardText.get()) l->text = "0";
+    if (auto* l = adsRewardText.get()) l->text = std::to_string(0);
+    if (auto* l = cooldownText.get()) l->text.clear();
   }
 }
 
@@ -43,10 +45,10 @@ void ResultMinePanel::RefreshTimer() {
   timers->Initialize(TimerButtonIDs::MineReward);
   const bool ready = timers->TimeExpired(TimerButtonIDs::MineReward);
   if (auto* b = adsRewardButton.get()) b->interactable = ready && bRewardOffered_;
-  if (!ready)
-    if (auto* l = adsRewardText.get())
-      l->text = std::to_string(adsReward.rewardValue) + "  (" +
-                timers->GetRemainingTime(TimerButtonIDs::MineReward) + ")";
+  // The time left has a line of its own: beside the amount it wrapped in the amount's narrow box.
+  if (auto* l = cooldownText.get())
+    l->text = ready ? std::string()
+                    : GameText("ReadyIn", {{"(time)", timers->GetRemainingTime(TimerButtonIDs::MineReward)}});
 }
 
 void ResultMinePanel::OnEnable() {
@@ -61,7 +63,9 @@ void ResultMinePanel::OnEnable() {
     });
 }
 
-void ResultMinePanel::OnDisable() { UnwireResultPanel(this, adsRewardButton.get(), goToMenuButton.get()); }
+void ResultMinePanel::OnDisable() {
+  UnwireResultPanel(this, adsRewardButton.get(), goToMenuButton.get());
+}
 
 void ResultMinePanel::AdsRewardButtonClicked() {
   if (!bRewardOffered_) return;

@@ -11,6 +11,7 @@ class ResultMinePanel : public Component {
 
   Ref<Label> highestText;
   Ref<Label> adsRewardText;
+  Ref<Label> cooldownText;  // "Ready in 00:50:39" while the mine reward cools down; empty otherwise
   Ref<Button> adsRewardButton;
   GameReward adsReward;
   Ref<Button> goToMenuButton;

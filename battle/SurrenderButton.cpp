@@ -1,12 +1,16 @@
 #include "battle/SurrenderButton.h"
 
 #include "battle/BattleHooks.h"
+#include "battle/GameManager.h"
 #include "platform/ui/Selectable.h"
 
 namespace qv {
 
 void SurrenderButton::Press() {
-  BattleHooks::EndGame(false);
+  if (auto* gm = GameManager::Instance())
+    gm->Surrender();
+  else
+    BattleHooks::EndGame(false);
 }
 
 void SurrenderButton::OnEnable() {

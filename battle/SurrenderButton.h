@@ -1,6 +1,8 @@
 #pragma once
 // SurrenderButton: the battle's give-up control. While shown, its button's press ends the battle as a
-// loss (EndGame(false)); the binding is made on showing and removed on hiding, so it is never doubled.
+// loss by surrender (GameManager::Surrender, or EndGame(false) through the hooks when there is no
+// manager); the binding is made on showing and removed on hiding, so it is never doubled. The battle
+// screen puts it on the pause panel's confirmation button, so giving up always takes a second press.
 #include "platform/engine/GameObject.h"
 
 namespace qv {

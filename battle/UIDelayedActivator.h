@@ -17,6 +17,8 @@ class UIDelayedActivator : public Component {
 
   void UIActivate(float time);
   void UIDeactivate(float time);
+  // Stops the pending steps (a freeze still to come) and leaves the time scale alone.
+  void CancelPending() { pending_.Stop(); }
 
   void OnEnable() override;
   void OnCloned(const CloneMap& map) override { map.Remap(content); }

@@ -3,6 +3,7 @@
 #include "data/DBManager.h"
 #include "platform/engine/World.h"
 #include "platform/services/Localization.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/UiFactory.h"
 #include "services/WebLink.h"
 
@@ -94,6 +95,7 @@ GameObject* CreateNoticeOverlay(int kind) {
     return b;
   };
   auto* notice = canvas->AddComponent<NoticeCanvas>();
+  canvas->AddComponent<ModalPanel>();  // counted as a shown panel: a battle's board stands still under it
   notice->noticeText = Ref<Label>(text);
   notice->CloseButton = Ref<Button>(button("CloseButton", Text("Close"), "ButtonGrey", -140));
   notice->UpdateButton =

@@ -84,7 +84,9 @@ Label* Line(GameObject* parent, const std::string& text, float size, Vector2 anc
 
 GameObject* BuildMatchInfo(GameObject* hud) {
   GameObject* root = World::Create("MatchInfo", hud);
-  pvp::At(root, {0.5f, 0}, {0, 778}, {700, 36});  // in the gap under the opponent's board
+  // In the gap under the opponent's board: the battle view keeps the canvas scale around the screen's
+  // centre, so the gap stays 138 reference pixels above it on every window shape.
+  pvp::At(root, {0.5f, 0.5f}, {0, 138}, {700, 36});
   root->SetActive(false);
   auto* back = ui::CreateImage(root, "White", Color{0, 0, 0, 0.3f}, "Back");
   RectOf(back->gameObject())->Stretch();

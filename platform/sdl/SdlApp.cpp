@@ -16,6 +16,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/WindowSize.h"
 #include "platform/services/DataFolder.h"
 #include "platform/services/Log.h"
 #include "platform/services/SystemServices.h"
@@ -119,6 +120,14 @@ int RunApp(const AppOptions& o, PlayDriver* driver) {
   }
   int w = o.width > 0 ? o.width : (fixedFrames ? 720 : 540);
   int h = o.height > 0 ? o.height : (fixedFrames ? 1280 : 960);
+  // A window opens at the size the player left it, unless the command line names one; scripted and
+  // screenshot runs keep their fixed size.
+  const bool remember = !fixedFrames && o.width <= 0 && o.height <= 0;
+  if (remember) {
+    const WindowSize last = RememberedWindowSize(w, h);
+    w = last.width;
+    h = last.height;
+  }
   // Screenshots draw into a memory surface: no window, so no display and no GL stack is loaded.
   SDL_Window* win = nullptr;
   SDL_Surface* canvas = nullptr;
@@ -200,6 +209,11 @@ int RunApp(const AppOptions& o, PlayDriver* driver) {
       if (Application::QuitRequested()) running = false;
       if (input.resized() && win) {
         SyncSizes(win, ren, input);
+        if (remember) {
+          int ww = 0, wh = 0;
+          SDL_GetWindowSize(win, &ww, &wh);
+          RememberWindowSize(ww, wh);
+        }
         renderer->SetSoftwareTarget(SDL_GetWindowSurface(win));
         input.ClearResized();
       }

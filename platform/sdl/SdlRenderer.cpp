@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "platform/sdl/BlendRow.h"
 #include "platform/ui/RenderCollector.h"
 #include "platform/ui/SpriteLibrary.h"
 
@@ -16,6 +14,18 @@ namespace qv {
 namespace {
 constexpr int kScaledBudgetPerFrame = 48;
 constexpr size_t kScaledCacheLimit = 1024;
+constexpr size_t kSlicedCacheLimit = 512;
+
+void PremultiplyInPlace(std::vector<std::uint32_t>& px) {
+  for (auto& p : px) {
+    std::uint32_t a = p >> 24;
+    std::uint32_t rb = ((p & 0x00FF00FFu) * a + 0x00800080u);
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = ((p & 0x0000FF00u) * a + 0x00008000u);
+    g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
+    p = (a << 24) | rb | g;
+  }
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r), fonts_(std::make_unique<FontSystem>(r)) {
@@ -65,19 +75,21 @@ SDL_Texture* SdlRenderer::Texture(int id) {
 void SdlRenderer::SetSoftwareTarget(SDL_Surface* t) {
   target_ = nullptr;
   if (!t || !software_) return;
-  if (t->format->format == SDL_PIXELFORMAT_ARGB8888 || t->format->format == SDL_PIXELFORMAT_RGB888) target_ = t;
+  if (t->format->format == SDL_PIXELFORMAT_ARGB8888 || t->format->format == SDL_PIXELFORMAT_RGB888)
+    target_ = t;
   if (target_)
-    fonts_->SetDirectBlend([this](const std::uint32_t* px, int w, int h, int x, int y, Color c) {
-      Blend(px, w, h, x, y, c);
-    });
+    fonts_->SetDirectBlend(
+        [this](const std::uint32_t* px, int w, int h, int x, int y, Color c) { Blend(px, w, h, x, y, c); });
   else
     fonts_->SetDirectBlend(nullptr);
 }
 
 const std::vector<std::uint32_t>* SdlRenderer::Premultiplied(int id, int w, int h) {
   const SpriteInfo* info = SpriteLibrary::Info(id);
-  if (!info || id >= static_cast<int>(argb_.size()) || argb_[id].empty() || w > 2048 || h > 2048) return nullptr;
-  std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
+  if (!info || id >= static_cast<int>(argb_.size()) || argb_[id].empty() || w > 2048 || h > 2048)
+    return nullptr;
+  std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w) << 16) |
+                      static_cast<std::uint64_t>(h);
   auto it = scaled_.find(key);
   if (it != scaled_.end() && it->second.version == info->version && !it->second.pm.empty()) {
     it->second.lastFrame = frame_;
@@ -92,20 +104,14 @@ const std::vector<std::uint32_t>* SdlRenderer::Premultiplied(int id, int w, int 
     out.assign(static_cast<size_t>(w) * h, 0);
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(argb_[id].data(), info->width, info->height, 32,
                                                           info->width * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormatFrom(out.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     bool ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
     if (!ok) return nullptr;
   }
-  for (auto& p : out) {
-    std::uint32_t a = p >> 24;
-    std::uint32_t rb = ((p & 0x00FF00FFu) * a + 0x00800080u);
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    std::uint32_t g = ((p & 0x0000FF00u) * a + 0x00008000u);
-    g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
-    p = (a << 24) | rb | g;
-  }
+  PremultiplyInPlace(out);
   auto& slot = scaled_[key];
   slot.pm = std::move(out);
   slot.version = info->version;
@@ -131,62 +137,64 @@ void SdlRenderer::Blend(const std::uint32_t* pixels, int w, int h, int x, int y,
   }
   int x0 = std::max(x, cx0), y0 = std::max(y, cy0), x1 = std::min(x + w, cx1), y1 = std::min(y + h, cy1);
   if (x0 >= x1 || y0 >= y1) return;
-  auto q = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.f, 1.f) * 256.f + 0.5f); };
-  const std::uint32_t mr = q(color.r), mg = q(color.g), mb = q(color.b), ma = q(color.a);
-  const bool plain = mr == 256 && mg == 256 && mb == 256 && ma == 256;
+  const BlendTint tint = BlendTint::From(color);
   if (SDL_MUSTLOCK(target_)) SDL_LockSurface(target_);
   auto* base = static_cast<std::uint8_t*>(target_->pixels);
   for (int yy = y0; yy < y1; ++yy) {
     auto* dst = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(yy) * target_->pitch) + x0;
-    const std::uint32_t* src = pixels + static_cast<size_t>(yy - y) * w + (x0 - x);
-    int n = x1 - x0;
-    int i = 0;
-#if defined(__SSE2__)
-    if (plain) {
-      // Four pixels at a time: dst = src + dst * (255 - srcAlpha) / 255 on 16-bit lanes.
-      const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
-      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-      for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i sl = _mm_unpacklo_epi8(sv, zero), sh = _mm_unpackhi_epi8(sv, zero);
-        __m128i dl = _mm_unpacklo_epi8(dv, zero), dh = _mm_unpackhi_epi8(dv, zero);
-        __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sl, 0xFF), 0xFF);
-        __m128i ah = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sh, 0xFF), 0xFF);
-        __m128i il = _mm_sub_epi16(c255, al), ih = _mm_sub_epi16(c255, ah);
-        __m128i ml = _mm_add_epi16(_mm_mullo_epi16(dl, il), c128);
-        __m128i mh = _mm_add_epi16(_mm_mullo_epi16(dh, ih), c128);
-        ml = _mm_srli_epi16(_mm_add_epi16(ml, _mm_srli_epi16(ml, 8)), 8);
-        mh = _mm_srli_epi16(_mm_add_epi16(mh, _mm_srli_epi16(mh, 8)), 8);
-        __m128i out = _mm_packus_epi16(_mm_add_epi16(ml, sl), _mm_add_epi16(mh, sh));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(out, opaque));
-      }
-    }
-#endif
-    for (; i < n; ++i) {
-      std::uint32_t s = src[i];
-      if (!plain) {
-        std::uint32_t a = ((s >> 24) * ma) >> 8;
-        std::uint32_t r = ((((s >> 16) & 255) * mr) >> 8) * ma >> 8;
-        std::uint32_t g = ((((s >> 8) & 255) * mg) >> 8) * ma >> 8;
-        std::uint32_t b = (((s & 255) * mb) >> 8) * ma >> 8;
-        s = (a << 24) | (r << 16) | (g << 8) | b;
-      }
-      std::uint32_t a = s >> 24;
-      if (a == 0) continue;
-      if (a == 255) {
-        dst[i] = s | 0xFF000000u;
-        continue;
-      }
-      std::uint32_t inv = 255 - a, dp = dst[i];
-      std::uint32_t rb = (dp & 0x00FF00FFu) * inv + 0x00800080u;
-      rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-      std::uint32_t g = (dp & 0x0000FF00u) * inv + 0x00008000u;
-      g = ((g + ((g >> 8) & 0x0000FF00u)) >> 8) & 0x0000FF00u;
-      dst[i] = ((s & 0x00FFFFFFu) + (rb | g)) | 0xFF000000u;
-    }
+    BlendRow(dst, pixels + static_cast<size_t>(yy - y) * w + (x0 - x), x1 - x0, tint);
   }
   if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+}
+
+// The nine parts composed once per sprite, size and seams into one premultiplied picture, then blended by
+// the compositing loop like any sprite: SDL's scaled copies of nine small parts cost more than the blend.
+bool SdlRenderer::DirectSliced(const DrawItem& d, const float* sxs, const float* sys, const float* dxs,
+                               const float* dys) {
+  const SpriteInfo* info = SpriteLibrary::Info(d.sprite);
+  if (!info || d.sprite >= static_cast<int>(argb_.size()) || argb_[d.sprite].empty()) return false;
+  const int x = static_cast<int>(dxs[0]), y = static_cast<int>(dys[0]);
+  const int w = static_cast<int>(dxs[3]) - x, h = static_cast<int>(dys[3]) - y;
+  if (w <= 0 || h <= 0 || w > 2048 || h > 2048) return false;
+  const SlicedKey key{d.sprite,
+                      w,
+                      h,
+                      static_cast<int>(dxs[1]) - x,
+                      static_cast<int>(dxs[2]) - x,
+                      static_cast<int>(dys[1]) - y,
+                      static_cast<int>(dys[2]) - y};
+  auto it = sliced_.find(key);
+  if (it == sliced_.end() || it->second.version != info->version) {
+    if (scaledMadeThisFrame_ >= kScaledBudgetPerFrame) return false;
+    ++scaledMadeThisFrame_;
+    if (sliced_.size() >= kSlicedCacheLimit) sliced_.clear();
+    Turned t;
+    t.w = w;
+    t.h = h;
+    t.version = info->version;
+    t.pm.assign(static_cast<size_t>(w) * h, 0);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(argb_[d.sprite].data(), info->width, info->height,
+                                                          32, info->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormatFrom(t.pm.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = src && dst;
+    for (int j = 0; ok && j < 3; ++j)
+      for (int i = 0; ok && i < 3; ++i) {
+        SDL_Rect sr{static_cast<int>(sxs[i]), static_cast<int>(sys[j]), static_cast<int>(sxs[i + 1] - sxs[i]),
+                    static_cast<int>(sys[j + 1] - sys[j])};
+        SDL_Rect dr{static_cast<int>(dxs[i]) - x, static_cast<int>(dys[j]) - y,
+                    static_cast<int>(dxs[i + 1] - dxs[i]), static_cast<int>(dys[j + 1] - dys[j])};
+        if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) continue;
+        ok = SDL_SoftStretchLinear(src, &sr, dst, &dr) == 0;
+      }
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    if (!ok) return false;
+    PremultiplyInPlace(t.pm);
+    it = sliced_.insert_or_assign(key, std::move(t)).first;
+  }
+  Blend(it->second.pm.data(), w, h, x, y, d.color);
+  return true;
 }
 
 bool SdlRenderer::DirectBlitTurned(const DrawItem& d) {
@@ -229,7 +237,8 @@ bool SdlRenderer::DirectBlitTurned(const DrawItem& d) {
           for (int ch = 0; ch < 4; ++ch) acc[ch] += wgt * ((p >> (8 * ch)) & 255);
         }
         std::uint32_t out = 0;
-        for (int ch = 0; ch < 4; ++ch) out |= static_cast<std::uint32_t>(std::min(255.f, acc[ch] + 0.5f)) << (8 * ch);
+        for (int ch = 0; ch < 4; ++ch)
+          out |= static_cast<std::uint32_t>(std::min(255.f, acc[ch] + 0.5f)) << (8 * ch);
         t.pm[static_cast<size_t>(y) * t.w + x] = out;
       }
     it = turned_.insert_or_assign(key, std::move(t)).first;
@@ -243,8 +252,10 @@ bool SdlRenderer::DirectBlitTurned(const DrawItem& d) {
 
 SDL_Texture* SdlRenderer::Scaled(int id, int w, int h) {
   const SpriteInfo* info = SpriteLibrary::Info(id);
-  if (!info || id >= static_cast<int>(argb_.size()) || argb_[id].empty() || w > 1024 || h > 1024) return nullptr;
-  std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w) << 16) | static_cast<std::uint64_t>(h);
+  if (!info || id >= static_cast<int>(argb_.size()) || argb_[id].empty() || w > 1024 || h > 1024)
+    return nullptr;
+  std::uint64_t key = (static_cast<std::uint64_t>(id) << 32) | (static_cast<std::uint64_t>(w) << 16) |
+                      static_cast<std::uint64_t>(h);
   auto it = scaled_.find(key);
   if (it != scaled_.end() && it->second.version == info->version) {
     it->second.lastFrame = frame_;
@@ -299,11 +310,17 @@ void SdlRenderer::DrawSprite(const DrawItem& d) {
     float fx = std::min(1.f, d.w / std::max(1.f, dl + dr)), fy = std::min(1.f, d.h / std::max(1.f, dt + db));
     dl *= fx, dr *= fx, dt *= fy, db *= fy;
     float sxs[4] = {0, sl, tw - sr, tw}, sys[4] = {0, st, th - sb, th};
-    float dxs[4] = {d.x, d.x + dl, d.x + d.w - dr, d.x + d.w}, dys[4] = {d.y, d.y + dt, d.y + d.h - db, d.y + d.h};
+    float dxs[4] = {d.x, d.x + dl, d.x + d.w - dr, d.x + d.w},
+          dys[4] = {d.y, d.y + dt, d.y + d.h - db, d.y + d.h};
+    // Whole pixels for the seams: parts placed at fractions are rounded one by one, so neighbours would
+    // overlap (a darker line where the edge is drawn twice) or leave a gap.
+    for (float& v : dxs) v = std::round(v);
+    for (float& v : dys) v = std::round(v);
+    if (software_ && target_ && DirectSliced(d, sxs, sys, dxs, dys)) return;
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
-        SDL_Rect src{static_cast<int>(sxs[i]), static_cast<int>(sys[j]), static_cast<int>(sxs[i + 1] - sxs[i]),
-                     static_cast<int>(sys[j + 1] - sys[j])};
+        SDL_Rect src{static_cast<int>(sxs[i]), static_cast<int>(sys[j]),
+                     static_cast<int>(sxs[i + 1] - sxs[i]), static_cast<int>(sys[j + 1] - sys[j])};
         SDL_FRect dst{dxs[i], dys[j], dxs[i + 1] - dxs[i], dys[j + 1] - dys[j]};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
         SDL_RenderCopyF(r_, tex, &src, &dst);
@@ -334,7 +351,8 @@ void SdlRenderer::DrawSprite(const DrawItem& d) {
   } else {
     if (software_ && target_ && full && DirectBlitTurned(d)) return;
     int flip = (d.flipX ? SDL_FLIP_HORIZONTAL : 0) | (d.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(r_, tex, full ? nullptr : &src, &dst, d.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(r_, tex, full ? nullptr : &src, &dst, d.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
   }
 }
 
@@ -348,8 +366,12 @@ void SdlRenderer::Render(const RenderFrame& f) {
   scaledMadeThisFrame_ = 0;
   for (const DrawItem& d : f.items) {
     switch (d.kind) {
-      case DrawItem::Kind::Sprite: DrawSprite(d); break;
-      case DrawItem::Kind::Text: fonts_->Draw(d); break;
+      case DrawItem::Kind::Sprite:
+        DrawSprite(d);
+        break;
+      case DrawItem::Kind::Text:
+        fonts_->Draw(d);
+        break;
       case DrawItem::Kind::PushClip: {
         Clip c{static_cast<int>(std::floor(d.x)), static_cast<int>(std::floor(d.y)),
                static_cast<int>(std::ceil(d.w)), static_cast<int>(std::ceil(d.h))};
@@ -372,7 +394,9 @@ void SdlRenderer::Render(const RenderFrame& f) {
   SDL_RenderSetClipRect(r_, nullptr);
 }
 
-void SdlRenderer::RenderWorld() { Render(CollectFrame()); }
+void SdlRenderer::RenderWorld() {
+  Render(CollectFrame());
+}
 
 bool SdlRenderer::ReadPixels(int& w, int& h, std::vector<std::uint8_t>& rgba) {
   if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return false;

@@ -3,7 +3,9 @@
 // sprite library and kept, glyphs through FontSystem. Works with the accelerated renderer and with the
 // software one (offscreen screenshots, benchmarks). Main thread only; owns its textures, not the
 // SDL_Renderer.
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +59,8 @@ class SdlRenderer {
   std::vector<std::vector<std::uint32_t>> argb_;  // software: source pixels per sprite, ARGB8888
   bool DirectBlit(const DrawItem& d, int x, int y, int w, int h);
   bool DirectBlitTurned(const DrawItem& d);
+  bool DirectSliced(const DrawItem& d, const float* sxs, const float* sys, const float* dxs,
+                    const float* dys);
   // Composites premultiplied ARGB pixels into the software target at (x, y), clipped, tinted.
   void Blend(const std::uint32_t* pixels, int w, int h, int x, int y, Color color);
   const std::vector<std::uint32_t>* Premultiplied(int sprite, int w, int h);
@@ -73,6 +77,9 @@ class SdlRenderer {
     int w = 0, h = 0, version = -1;
   };
   std::unordered_map<std::uint64_t, Turned> turned_;  // rotated/flipped copies, 4-degree steps
+  // Nine-slice pictures composed at their drawn size: sprite, width, height and the four inner seams.
+  using SlicedKey = std::array<int, 7>;
+  std::map<SlicedKey, Turned> sliced_;
   std::uint64_t frame_ = 0;
   int scaledMadeThisFrame_ = 0;
   struct Clip {

@@ -55,8 +55,10 @@ TEST_F(EndGame, OnlyTheFirstCallEndsTheBattleInSlowMotion) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
   Settle();
-  EXPECT_FALSE(gm->bGameEnded) << "settled: the next battle may end";
+  EXPECT_TRUE(gm->bGameEnded) << "settled: nothing ends this battle again";
   EXPECT_EQ(gm->rankPointChanged, 16);
+  gm->BeginBattle();
+  EXPECT_FALSE(gm->bGameEnded) << "the next battle may end";
 }
 
 TEST_F(EndGame, ExplorationProgressRisesOnlyForTheCurrentStage) {
@@ -143,11 +145,94 @@ TEST_F(EndGame, SurrenderAndBoardEndsReachTheManager) {
   Boards();
   gm->currentGameInfo = GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard);
   gm->opEntry = MatchEntry("BOT", "Botty", 1000, "");
-  BattleHooks::EndGame(false);  // what a fallen base or the surrender control calls
+  BattleHooks::EndGame(false);  // what a fallen base calls
   EXPECT_TRUE(gm->bGameEnded);
   EXPECT_FALSE(gm->lastWinner);
+  EXPECT_FALSE(gm->bSurrendered);
   Finish();
-  EXPECT_EQ(gm->rankPointChanged, -16);
+  EXPECT_EQ(gm->ComputeELO(false, true), -16);
+  EXPECT_EQ(gm->rankPointChanged, 0) << "a new player at the 1000 floor loses nothing";
+}
+
+// Over a result panel "Give up" was pressed, or the base fell in the slow motion after a surrender: the
+// battle is settled once, and what the player reached stays.
+TEST_F(EndGame, ASettledBattleIsNeverSettledAgain) {
+  Put("rank/rival", {{"playerID", "rival"},
+                     {"playerName", "Rival"},
+                     {"rankPoint", 1400},
+                     {"deckInfo", "0,1|1,1|2,1|3,1|4,1|5,1|"}});
+  Boards();
+  gm->currentGameInfo = GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard);
+  gm->opEntry = MatchEntry("rival", "Rival", 1400, "0,1|1,1|2,1|3,1|4,1|5,1|");
+  gm->EndGame(true);
+  Finish();
+  const int mine = Get("rank/me/rankPoint").get<int>();
+  const int theirs = Get("rank/rival/rankPoint").get<int>();
+  const auto logs = Get("defenseLog/rival");
+  ASSERT_EQ(gm->rankPointChanged, 29);
+  ASSERT_FALSE(logs.is_null());
+
+  gm->Surrender();              // the give-up control
+  BattleHooks::EndGame(false);  // a base falling afterwards
+  Finish();
+  EXPECT_EQ(Get("rank/me/rankPoint").get<int>(), mine) << "the points just won stay";
+  EXPECT_EQ(Get("rank/rival/rankPoint").get<int>(), theirs) << "the opponent is not charged twice";
+  EXPECT_EQ(Get("defenseLog/rival"), logs) << "one defence log";
+  EXPECT_EQ(gm->rankPointChanged, 29);
+  EXPECT_TRUE(gm->lastWinner);
+  EXPECT_FALSE(gm->bSurrendered) << "a give-up after the end is no surrender";
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(EndGame, TheHighestBlockSurvivesALaterEnd) {
+  struct Case {
+    const char* name;
+    GameType type;
+  } cases[] = {{"mine", GameType::Mine}, {"ranked", GameType::Ranked}};
+  for (const Case& c : cases) {
+    gm->BeginBattle();
+    Boards();
+    gm->currentGameInfo = GameInfo(c.type, PlayType::Solo, GameMode::Standard);
+    gm->opEntry = MatchEntry("BOT", "Botty", 1000, "");
+    for (int i = 0; i < 16; ++i)
+      if (!me.manager->BlockAt(i % 4, i / 4)) {
+        me.manager->PlaceBlock(i % 4, i / 4, 8);
+        break;
+      }
+    ASSERT_EQ(me.manager->FindHighestNumber(), 8);
+    gm->Surrender();
+    EXPECT_TRUE(gm->bSurrendered) << c.name;
+    app.FixedSteps(1);  // the surrendered board is cleared
+    ASSERT_EQ(me.manager->FindHighestNumber(), 0) << c.name;
+    BattleHooks::EndGame(false);  // its base falls during the slow motion
+    EXPECT_EQ(gm->endGameHighest, 8) << c.name << ": \"Highest block 8\" stays";
+    Finish();
+    EXPECT_EQ(gm->endGameHighest, 8) << c.name;
+    World::Destroy(me.root);
+    World::Destroy(op.root);
+    app.Frame();
+  }
+}
+
+// The change shown is the change applied: the floor of 1000 swallows what a loss would take below it.
+TEST_F(EndGame, TheRankChangeShownIsTheOneApplied) {
+  struct Case {
+    int points;
+    bool win;
+    int shown, stored;
+  } cases[] = {
+      {1000, false, 0, 1000}, {1010, false, -10, 1000}, {1100, false, -16, 1084}, {1000, true, 16, 1016}};
+  for (const Case& c : cases) {
+    Put("rank/me/rankPoint", c.points);
+    db->PlayerInfo.rankPoint = c.points;
+    gm->BeginBattle();
+    gm->currentGameInfo = GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard);
+    gm->opEntry = MatchEntry("BOT", "Botty", c.points, "");
+    gm->EndGame(c.win);
+    Finish();
+    EXPECT_EQ(gm->rankPointChanged, c.shown) << c.points << (c.win ? " win" : " loss");
+    EXPECT_EQ(Get("rank/me/rankPoint").get<int>(), c.stored) << c.points;
+  }
 }
 
 TEST(GameManagerRules, RewardInformation) {

@@ -60,11 +60,13 @@ struct Results : FlowTest {
     l->SetActive(false);
     lose = l->AddComponent<ResultLosePanel>();
     lose->league.rankChangedText = Ref<Label>(Widget<Label>(l, "Change"));
+    lose->reasonText = Ref<Label>(Widget<Label>(l, "Reason"));
     GameObject* m = World::Create("Mine", root);
     m->SetActive(false);
     mine = m->AddComponent<ResultMinePanel>();
     mine->highestText = Ref<Label>(Widget<Label>(m, "Highest"));
     mine->adsRewardText = Ref<Label>(Widget<Label>(m, "Reward"));
+    mine->cooldownText = Ref<Label>(Widget<Label>(m, "Cooldown"));
     mine->adsRewardButton = Ref<Button>(Widget<Button>(m, "AdsButton"));
     panels->WinPanel = Ref<ResultWinPanel>(win);
     panels->LosePanel = Ref<ResultLosePanel>(lose);
@@ -223,10 +225,14 @@ TEST_F(Results, MineRewardFollowsTheHighestBlockBehindItsCooldown) {
   EXPECT_EQ(Moonstones(), 10);
   EXPECT_FALSE(mine->adsRewardButton->interactable) << "the cooldown now runs";
 
-  // The next mine run within the hour: offered, but not pressable until the cooldown is over.
+  // The next mine run within the hour: offered, but not pressable until the cooldown is over. The
+  // time left has its own line; the amount keeps its narrow box to itself.
   mine->gameObject()->SetActive(false);
   panels->GameFinished(false, 0);
   EXPECT_FALSE(mine->adsRewardButton->interactable);
+  EXPECT_EQ(mine->adsRewardText->text, "10");
+  EXPECT_EQ(mine->cooldownText->text.rfind("Ready in ", 0), 0u) << mine->cooldownText->text;
+  EXPECT_NE(mine->cooldownText->text.find(':'), std::string::npos) << mine->cooldownText->text;
   mine->AdsRewardButtonClicked();
   app.Seconds(0.6);
   Settle();
@@ -238,6 +244,20 @@ TEST_F(Results, MineRewardFollowsTheHighestBlockBehindItsCooldown) {
   panels->GameFinished(false, 0);
   EXPECT_EQ(mine->adsRewardText->text, "0");
   EXPECT_FALSE(mine->adsRewardButton->interactable);
+}
+
+TEST_F(Results, TheLosePanelSaysWhyTheBattleWasLost) {
+  struct Case {
+    bool surrendered;
+    const char* reason;
+  } cases[] = {{false, "Your base has fallen."}, {true, "You gave up."}};
+  for (const Case& c : cases) {
+    Battle(GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard), false, 16);
+    gm->bSurrendered = c.surrendered;
+    lose->gameObject()->SetActive(false);
+    panels->GameFinished(false, -16);
+    EXPECT_EQ(lose->reasonText->text, c.reason);
+  }
 }
 
 TEST(ResultTexts, RankChangeIsHalfTruncated) {

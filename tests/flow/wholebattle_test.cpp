@@ -97,8 +97,12 @@ TEST_P(WholeBattle, FromTheMenuToTheResultAndBack) {
       app, [] { return false; }, 30);
   const int change = GameManager::Instance()->rankPointChanged;
   if (request.rfind("ranked", 0) == 0) {
-    EXPECT_NE(change, 0);
-    EXPECT_EQ(DBManager::Instance()->PlayerInfo.rankPoint, std::max(1000, rankBefore + change));
+    // A new player starts at the 1000 floor: a loss changes nothing, a win adds points.
+    if (GameManager::Instance()->lastWinner)
+      EXPECT_GT(change, 0);
+    else
+      EXPECT_EQ(change, std::max(1000, rankBefore - 16) - rankBefore);
+    EXPECT_EQ(DBManager::Instance()->PlayerInfo.rankPoint, rankBefore + change);
   } else {
     EXPECT_EQ(change, 0) << "only ranked battles move rank points";
     EXPECT_EQ(DBManager::Instance()->PlayerInfo.rankPoint, rankBefore);
