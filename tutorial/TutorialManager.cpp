@@ -75,6 +75,11 @@ void TutorialManager::ClearBoard() {
   m->bHeroMove = false;
 }
 
+void TutorialManager::NextStep() {
+  ++tutorialStep;
+  Log::Info("tutorial: step ", tutorialStep);
+}
+
 Task TutorialManager::ShowText(std::string first, std::string second, std::string third) {
   for (int i = 0; i < 3; ++i) {
     const std::string& e = i == 0 ? first : i == 1 ? second : third;
@@ -83,7 +88,7 @@ Task TutorialManager::ShowText(std::string first, std::string second, std::strin
     co_await WaitForTap(touchInput);
   }
   Time::SetTimeScale(1);
-  ++tutorialStep;
+  NextStep();
 }
 
 Task TutorialManager::BaseAlert() {
@@ -114,7 +119,7 @@ Task TutorialManager::Script() {
     syn->opNormalEnemyHPRatio = 5;
   }
   co_await WaitForSeconds(0);
-  ++tutorialStep;
+  NextStep();
 
   // 1: the board.
   ShowGuidePanel(true);
@@ -136,7 +141,7 @@ Task TutorialManager::Script() {
   if (GameObject* s = swipeGuide.get()) s->SetActive(false);
   PauseInput(true);
   SetEnergy(10, true);
-  ++tutorialStep;
+  NextStep();
 
   // 4: energy and heroes.
   ShowGuidePanel(true);
@@ -155,7 +160,7 @@ Task TutorialManager::Script() {
   PauseInput(false);
   co_await WaitUntil([this] { return !playerHeroManager || playerHeroManager->nEnergy <= 0; });
   PauseInput(true);
-  ++tutorialStep;
+  NextStep();
 
   // 6: enemies and waves.
   ShowGuidePanel(true);
@@ -168,7 +173,7 @@ Task TutorialManager::Script() {
   if (GameObject* g = opEnemyManager.get()) g->SetActive(true);
   if (GameObject* g = playerEnemyManager.get()) g->SetActive(true);
   co_await WaitUntil([this] { return !playerSpawner || playerSpawner->wave >= 2; });
-  ++tutorialStep;
+  NextStep();
 
   // 8: the base; the battle stands still while the lines show.
   ShowGuidePanel(true);
@@ -181,7 +186,7 @@ Task TutorialManager::Script() {
   co_await WaitUntil([highest] { return highest() >= kTutorialTargetNumber; });
   PauseInput(true);
   SetEnergy(10, true);
-  ++tutorialStep;
+  NextStep();
 
   // 10: the last word depends on how the base fared.
   ShowGuidePanel(true);

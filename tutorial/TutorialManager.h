@@ -89,6 +89,7 @@ class TutorialManager : public Component {
   // Up to three lines in order (empty ones skipped), one per tap; then time scale 1 and the next step.
   Task ShowText(std::string first, std::string second = {}, std::string third = {});
   Task BaseAlert();
+  void NextStep();
   void ShowGuidePanel(bool shown);
   void PauseInput(bool paused);
   void SetEnergy(int energy, bool withLabel);
