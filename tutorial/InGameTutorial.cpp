@@ -3,6 +3,7 @@
 #include "battle/GameManager.h"
 #include "data/DBManager.h"
 #include "menus/HeroPanel.h"
+#include "menus/MenuOverlay.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/ui/RectTransform.h"
@@ -262,7 +263,9 @@ InGameTutorial* BuildMenuGuide() {
   host->SetActive(false);
   auto* guide = host->AddComponent<InGameTutorial>();
 
-  Button* talk = ui::CreateButton(canvas, "", "Panel", "Talk");
+  // The panel and the hand stay above the stage panel and the hero panel they talk about.
+  GameObject* top = ui::CreateCanvas("MenuGuide Top Canvas", kMenuOverlaySortingOrder + 10);
+  Button* talk = ui::CreateButton(top, "", "Panel", "Talk");
   RectOf(talk->gameObject())->Place({0.5f, 1}, {0, -290}, {660, 260});
   Label* text = ui::ButtonLabel(talk);
   if (text) {
@@ -274,7 +277,7 @@ InGameTutorial* BuildMenuGuide() {
     RectOf(text->gameObject())->Stretch(32, 24, 32, 24);
   }
   talk->gameObject()->SetActive(false);
-  Image* hand = ui::CreateImage(canvas, "Arrow", Color::FromRGBA8(255, 230, 120), "TouchGuide");
+  Image* hand = ui::CreateImage(top, "Arrow", Color::FromRGBA8(255, 230, 120), "TouchGuide");
   hand->raycastTarget = false;
   RectOf(hand->gameObject())->SetRect(0, 0, 80, 100);
   hand->gameObject()->SetActive(false);
