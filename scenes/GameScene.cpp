@@ -542,7 +542,8 @@ void BuildBattleScene(bool solo) {
   BuildResultPanels(results, rpm);
   if (gm) gm->resultPanelManager = Ref<ResultPanelManager>(rpm);
 
-  if (!solo) BuildFirstGameGuide();
+  // A board that plays itself has nobody to read the first-battle guide.
+  if (!solo && !gQuickBattleAutoplay) BuildFirstGameGuide();
 }
 
 }  // namespace qv
