@@ -7,6 +7,7 @@
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
+#include "data/Settlement.h"
 #include "heroes/SynergyActivator.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -74,6 +75,8 @@ void GameManager::StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int
       Log::Error("battle: the opponent's deck of ", opInfo.playerID,
                  " is not playable; keeping the last one");
     opDeck = db->opDeck;
+    // The shared server lets the settlement touch the defender's record only for a recorded battle.
+    if (gInfo.gameType == GameType::Ranked) db->RecordRankedBattle(opInfo);
   }
   sceneNumber = pressedScene;
   bGameEnded = false;
@@ -103,17 +106,14 @@ void GameManager::EndGame(bool bWinner) {
   if (currentGameInfo.gameType == GameType::Exploration) {
     const int stage = currentGameInfo.stage;
     auto* db = DBManager::Instance();
-    int& progress = db ? db->PlayerInfo.stage : PlayerInfo.stage;
-    if (bWinner && stage <= kLastRegularStage && progress < stage + 1) {
-      progress = stage + 1;
-      PlayerInfo.stage = stage + 1;
-      if (db) db->SaveUserStage(stage + 1);
-      soloGameWin = true;
-      newStage = true;
-    } else {
-      newStage = false;
-    }
+    const int progress = db ? db->PlayerInfo.stage : PlayerInfo.stage;
+    // Decided now; stored with the rest of the result (memory follows the write).
+    newStage = bWinner && stage <= kLastRegularStage && progress < stage + 1;
+    soloGameWin = newStage;
+    if (newStage) PlayerInfo.stage = stage + 1;
   }
+  lastSettlement = Settled{};
+  settling_ = SettleResult(bWinner);
   StartTask(FinishGame(bWinner));
 }
 
@@ -126,24 +126,81 @@ Task GameManager::FinishGame(bool bWinner) {
   co_await WaitForSeconds(kSlowMotionSeconds);
   Time::SetTimeScale(1);
   Time::SetFixedDeltaTime(defaultDeltaTime);
+  const Async<bool> settling = settling_;
+  co_await WaitFor(settling);
+  if (!settling.IsCompletedSuccessfully() || !settling.Result()) co_return;  // gate closed: nothing settled
+  if (resultPanelManager) resultPanelManager->GameFinished(bWinner, rankPointChanged);
+  bGameEnded = false;
+}
+
+Async<bool> GameManager::SettleResult(bool bWinner) {
   auto* db = DBManager::Instance();
   if (!db) {
     Log::Error("battle: no player-data manager; the result cannot be settled");
-    co_return;
+    return Async<bool>::FromResult(false);
   }
-  co_await WaitFor(db->LoadServerStatus());
-  db = DBManager::Instance();
-  if (!db || !db->CheckServerStatus()) co_return;
-
-  if (currentGameInfo.gameType == GameType::Ranked) {
-    rankPointChanged = ComputeELO(bWinner, true);
-    const int opChange = ComputeELO(!bWinner, false);
-    if (!opEntry.IsBot()) db->SaveDefenseLog(opEntry, bWinner, opChange);
-    db->UpdateRankPoint(db->PlayerInfo.userID, rankPointChanged);
-    db->UpdateRankPoint(opEntry.playerID, opChange);
-  }
-  if (resultPanelManager) resultPanelManager->GameFinished(bWinner, rankPointChanged);
-  bGameEnded = false;
+  AsyncSource<bool> done;
+  Ref<GameManager> self(this);
+  db->LoadServerStatus().Then([self, bWinner, done](const Async<Unit>&) mutable {
+    auto* db = DBManager::Instance();
+    if (!self || !db || !db->CheckServerStatus()) {
+      done.SetResult(false);
+      return;
+    }
+    GameManager& gm = *self;
+    const GameInfo& info = gm.currentGameInfo;
+    BattleSettlement s;
+    const bool ranked = info.gameType == GameType::Ranked;
+    int opChange = 0;
+    if (ranked) {
+      gm.rankPointChanged = gm.ComputeELO(bWinner, true);
+      opChange = gm.ComputeELO(!bWinner, false);
+      s.ranked = true;
+      s.rankPointChange = gm.rankPointChanged;
+    }
+    // What the victory panel offers at once: gold in ranked battles, the new stage and its 10 moonstones,
+    // one coin while the player holds at most three.
+    if (bWinner && info.gameType != GameType::Mine) {
+      s.gold = gm.GetRewardGoldInfo(info);
+      if (info.gameType == GameType::Exploration && gm.newStage) {
+        s.stage = info.stage + 1;
+        s.moonstone = 10;
+      }
+      if (db->enchantCoinsList.Count() <= 3) s.coin = gm.GetRewardCoinInfo(info, false);
+    }
+    gm.lastSettlement.gold = s.gold;
+    gm.lastSettlement.moonstone = s.moonstone;
+    const bool nothing = !s.ranked && s.gold == 0 && s.moonstone == 0 && !s.coin && !s.stage;
+    if (nothing) {
+      gm.lastSettlement.done = true;
+      done.SetResult(true);
+      return;
+    }
+    const MatchEntry opEntry = gm.opEntry;
+    db->SettleBattle(s).Then(
+        [self, bWinner, opEntry, opChange, ranked, done](const Async<SettlementResult>& r) mutable {
+          auto* db = DBManager::Instance();
+          if (self) {
+            self->lastSettlement.done = true;
+            self->lastSettlement.failed = r.IsFaulted();
+            if (r.IsFaulted()) {
+              // Nothing was stored, so nothing is shown as won.
+              self->rankPointChanged = 0;
+              self->newStage = false;
+              self->soloGameWin = false;
+            } else {
+              self->lastSettlement.coinAdded = r.Result().coinAdded;
+            }
+          }
+          // The opponent's side follows our own stored result: their rank points and the defence log.
+          if (db && ranked && !r.IsFaulted() && !opEntry.IsBot()) {
+            db->SaveDefenseLog(opEntry, bWinner, opChange);
+            db->UpdateRankPoint(opEntry.playerID, opChange);
+          }
+          done.SetResult(true);
+        });
+  });
+  return done.GetAsync();
 }
 
 // ---- rank points --------------------------------------------------------------------------------------

@@ -16,6 +16,9 @@
 //     deck; nothing crashes.
 //   - The battle scene tells the manager its boards (playerBoard / opBoard) and its result screen
 //     (resultPanelManager); all three are references that turn null with the scene.
+//   - The result (rank points, rewards, coin, a new stage and its bonus) is decided at EndGame and
+//     written as one update right after the gate read, not after the slow motion: a quit or a kill
+//     leaves all of it or none. The result panels only show what was stored (lastSettlement).
 //   - EndGame processes only the first call of a battle; later calls only refresh endGameHighest. The
 //     flag stays set when the gate fails after the battle, so nothing later ends that battle again.
 //   - Installs the battle-flow hooks the boards and lanes use (end of battle, decks, difficulty, mode,
@@ -29,6 +32,7 @@
 #include "data/MatchEntry.h"
 #include "data/PlayerInfo.h"
 #include "heroes/HeroesListData.h"
+#include "platform/engine/Async.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/SingleInstance.h"
 
@@ -75,6 +79,15 @@ class GameManager : public SingleInstance<GameManager> {
   // The side the first EndGame of the last battle named (tools read it).
   bool lastWinner = false;
 
+  // How the last battle's result was stored: the result panels show it, and say so when it failed.
+  struct Settled {
+    bool done = false;       // the write finished (successfully or not)
+    bool failed = false;     // nothing of the result was stored
+    bool coinAdded = false;  // the basic reward's coin went into the list
+    int gold = 0, moonstone = 0;
+  };
+  Settled lastSettlement;
+
   // ---- battle ----
   bool CheckReady() const;
   void StartGame(const MatchEntry& opInfo, const GameInfo& gInfo, int pressedScene);
@@ -106,6 +119,10 @@ class GameManager : public SingleInstance<GameManager> {
 
  private:
   Task FinishGame(bool bWinner);
+  // Passes the server gate and writes the whole result as one update, as soon as it is decided (while
+  // the slow motion runs). Completes true when the gate was open (the write then finished either way).
+  Async<bool> SettleResult(bool bWinner);
+  Async<bool> settling_;
   void InstallBattleHooks();
 };
 

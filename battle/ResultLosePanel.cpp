@@ -3,6 +3,8 @@
 #include "battle/GameManager.h"
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
+#include "platform/services/Localization.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
 
 namespace qv {
@@ -13,6 +15,12 @@ void ResultLosePanel::UpdatePanel(int rValueChanged, int highest) {
     league.Show(rValueChanged);
   else if (auto* p = league.RankChangedPanel.get())
     p->SetActive(false);
+  // A result that could not be stored changed nothing; the player is told so.
+  const bool failed = gm && gm->lastSettlement.failed;
+  if (auto* l = saveProblemText.get()) {
+    l->text = failed ? Localization::Instance().Text("Game", "ResultNotSaved") : std::string();
+    l->gameObject()->SetActive(failed);
+  }
 }
 
 void ResultLosePanel::OnEnable() {

@@ -9,6 +9,7 @@ class ResultLosePanel : public Component {
   QV_CLONEABLE(ResultLosePanel)
   LeagueLine league;
   Ref<Button> goToMenuButton;
+  Ref<Label> saveProblemText;  // hidden unless the result could not be stored
 
   void UpdatePanel(int rValueChanged, int highest);
   void OnEnable() override;

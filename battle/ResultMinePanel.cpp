@@ -4,6 +4,7 @@
 #include "battle/ResultPanelManager.h"
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -80,10 +81,19 @@ void ResultMinePanel::ClaimAdsReward() {
   if (bAdsClaimed_ || adsReward.rewardValue <= 0) return;
   bAdsClaimed_ = true;
   const int ms = adsReward.rewardValue;
-  if (auto* db = DBManager::Instance())
-    db->GetWinReward(0, ms);
-  else
+  auto* db = DBManager::Instance();
+  if (!db) {
     Log::Error("result: no player-data manager; the mine reward cannot be paid");
+    return;
+  }
+  Ref<ResultMinePanel> self(this);
+  db->SettleAdReward(0, ms, false).Then([self](const Async<SettlementResult>& r) {
+    if (!self || !r.IsFaulted()) return;
+    if (auto* l = self->saveProblemText.get()) {
+      l->text = Localization::Instance().Text("Game", "AdRewardNotSaved");
+      l->gameObject()->SetActive(true);
+    }
+  });
 }
 
 }  // namespace qv

@@ -14,6 +14,7 @@ class ResultMinePanel : public Component {
   Ref<Button> adsRewardButton;
   GameReward adsReward;
   Ref<Button> goToMenuButton;
+  Ref<Label> saveProblemText;  // hidden unless the reward could not be stored
 
   void UpdatePanel(int highest);
   static int ComputeHighestReward(int highest);

@@ -6,6 +6,7 @@
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
 #include "menus/EnchantCoinButton.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -70,36 +71,28 @@ void ResultWinPanel::OnEnable() {
 
 void ResultWinPanel::OnDisable() { UnwireResultPanel(this, adsRewardButton.get(), goToMenuButton.get()); }
 
+// The basic reward was stored with the rest of the result when the battle ended; the panel shows what
+// was stored, or says that nothing was.
 void ResultWinPanel::ClaimBasicReward() {
-  auto* gm = GameManager::Instance();
-  auto* db = DBManager::Instance();
-  const int gold = gm ? gm->GetRewardGoldInfo(gameInfo) : 0;
+  const auto* gm = GameManager::Instance();
+  const bool failed = !gm || gm->lastSettlement.failed;
+  const int gold = gm && !failed ? gm->lastSettlement.gold : 0;
   if (auto* l = goldRewardText.get()) l->text = std::to_string(gold);
-  if (!db) {
-    Log::Error("result: no player-data manager; the reward cannot be paid");
-    return;
+  bCoinAdded = gm && !failed && gm->lastSettlement.coinAdded;
+  ShowSaveProblem(failed ? "ResultNotSaved" : "");
+  if (failed) {
+    ShowIf(goldReward, false);
+    ShowIf(moonstoneReward, false);
+    ShowIf(coinAdsReward, false);
+    if (auto* b = adsRewardButton.get()) b->interactable = false;  // no extra on a result not stored
   }
-  const bool newStage = gm && gameInfo.gameType == GameType::Exploration && gm->newStage;
-  // The coin decision is taken now; the gold and moonstone writes before it do not change the coin list.
-  const bool addCoin = !bCoinAdded && db->enchantCoinsList.Count() <= 3;
-  if (addCoin) bCoinAdded = true;
-  const EnchantCoin coin = basicCoin;
-  std::vector<RewardStep> steps;
-  steps.push_back([gold] {
-    auto* d = DBManager::Instance();
-    return d ? d->GetWinReward(gold, 0) : Async<Unit>::FromError("no player-data manager");
-  });
-  if (newStage)
-    steps.push_back([] {
-      auto* d = DBManager::Instance();
-      return d ? d->GetWinReward(0, 10) : Async<Unit>::FromError("no player-data manager");
-    });
-  if (addCoin)
-    steps.push_back([coin] {
-      if (auto* d = DBManager::Instance()) d->GetCoin(coin);
-      return Async<Unit>::FromResult({});
-    });
-  RunInOrder(std::move(steps));
+}
+
+void ResultWinPanel::ShowSaveProblem(const std::string& key) {
+  if (auto* l = saveProblemText.get()) {
+    l->text = key.empty() ? std::string() : Localization::Instance().Text("Game", key);
+    l->gameObject()->SetActive(!key.empty());
+  }
 }
 
 void ResultWinPanel::AdsRewardButtonClicked() {
@@ -111,31 +104,19 @@ void ResultWinPanel::ClaimAdsReward() {
   if (bAdsClaimed_) return;
   bAdsClaimed_ = true;
   auto* gm = GameManager::Instance();
-  if (!DBManager::Instance()) {
+  auto* db = DBManager::Instance();
+  if (!db) {
     Log::Error("result: no player-data manager; the advertisement reward cannot be paid");
     return;
   }
   const bool payGold = gm && gm->GetRewardGoldInfo(gameInfo) != 0;
   const bool newStage = gm && gameInfo.gameType == GameType::Exploration && gm->newStage;
-  const int gold = adsReward.rewardValue;
-  const bool upgrade = bCoinAdded;
-  std::vector<RewardStep> steps;
-  if (payGold)
-    steps.push_back([gold] {
-      auto* d = DBManager::Instance();
-      return d ? d->GetWinReward(gold, 0) : Async<Unit>::FromError("no player-data manager");
-    });
-  if (newStage)
-    steps.push_back([] {
-      auto* d = DBManager::Instance();
-      return d ? d->GetWinReward(0, 20) : Async<Unit>::FromError("no player-data manager");
-    });
-  if (upgrade)
-    steps.push_back([] {
-      if (auto* d = DBManager::Instance()) d->UpgradeCoinByAds();
-      return Async<Unit>::FromResult({});
-    });
-  RunInOrder(std::move(steps));
+  // One update: the extra gold, the stage's extra moonstones and the coin's grade together.
+  Ref<ResultWinPanel> self(this);
+  db->SettleAdReward(payGold ? adsReward.rewardValue : 0, newStage ? 20 : 0, bCoinAdded)
+      .Then([self](const Async<SettlementResult>& r) {
+        if (self && r.IsFaulted()) self->ShowSaveProblem("AdRewardNotSaved");
+      });
 }
 
 void ResultWinPanel::GoToMenuClicked() {

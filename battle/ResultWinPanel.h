@@ -11,8 +11,9 @@
 //                     "MineReward" cooldown
 //
 // Contracts:
-//   - Rewards of one claim are written one after the other (gold, moonstones, coin) and go on even when
-//     the panel is hidden or the scene closes meanwhile: the chain is held by the writes, not the panel.
+//   - The basic reward is stored by the battle manager with the rest of the result; the panel shows it,
+//     or, when that write failed, says so (saveProblemText) and offers no extra. The advertisement extra
+//     is one update of its own; a failed one is reported the same way.
 //   - The advertisement reward is paid at most once per showing of a panel.
 //   - Without a player-data manager nothing is paid (logged once per claim).
 #include "battle/ResultLeagueLine.h"
@@ -36,6 +37,7 @@ class ResultWinPanel : public Component {
   Ref<Label> basicCoinButton, adsCoinButton;                // the coins' names
   Ref<EnchantCoinButton> basicCoinDisplay, adsCoinDisplay;  // the coins themselves, with their bubble
   Ref<Button> goToMenuButton;
+  Ref<Label> saveProblemText;  // hidden unless a result could not be stored
   bool bCoinAdded = false;
 
   void UpdatePanel(int rValueChanged, int highest);
@@ -44,6 +46,7 @@ class ResultWinPanel : public Component {
   void AdsRewardButtonClicked();
   void ClaimAdsReward();
   void GoToMenuClicked();
+  void ShowSaveProblem(const std::string& key);  // "" hides it
 
   void OnEnable() override;
   void OnDisable() override;

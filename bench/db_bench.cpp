@@ -1,6 +1,7 @@
 // Database figures that matter to play: the matchmaking window query over a large rank table, and
 // rank-point transactions from many threads on one record.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "platform/db/Database.h"
+#include "platform/db/JsonOrder.h"
 #include "platform/db/SqliteStore.h"
 #include "platform/engine/Dispatcher.h"
 #include "platform/services/Log.h"
@@ -91,6 +93,50 @@ void BM_MatchWindowQuery_Store(benchmark::State& state) {
   state.counters["populate_s"] = f.populateSeconds;
 }
 BENCHMARK(BM_MatchWindowQuery_Store)
+    ->Arg(3)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The floor for the same rows: one hand-written statement straight on the file (index seek for the
+// window, then every row of the chosen records), stepping the rows without building any JSON.
+void BM_MatchWindowQuery_RawSqlite(benchmark::State& state) {
+  RankFile& f = Rank();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(f.file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    return state.SkipWithError("cannot open the file");
+  const char* sql =
+      "SELECT n.path, n.raw FROM (SELECT substr(path, 1, length(path) - 10) AS rec FROM node "
+      "WHERE gparent = 'rank' AND name = 'rankPoint' AND vsort >= ?1 AND vsort <= ?2 "
+      "ORDER BY vsort DESC, pksort DESC LIMIT ?3) AS w JOIN node AS n "
+      "ON n.path >= w.rec || '/' AND n.path < w.rec || '0' WHERE n.raw IS NOT NULL";
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return state.SkipWithError("cannot prepare");
+  }
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> centre(1010, 2990);
+  size_t bytes = 0, rows = 0;
+  for (auto _ : state) {
+    int c = centre(rng);
+    std::string lo = EncodeValueOrder(c - 10), hi = EncodeValueOrder(c + 10);
+    sqlite3_bind_blob(st, 1, lo.data(), static_cast<int>(lo.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, hi.data(), static_cast<int>(hi.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 3, state.range(0));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      bytes += sqlite3_column_bytes(st, 0) + sqlite3_column_bytes(st, 1);
+      ++rows;
+    }
+    sqlite3_reset(st);
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.counters["rows_per_query"] = static_cast<double>(rows) / state.iterations();
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+BENCHMARK(BM_MatchWindowQuery_RawSqlite)
     ->Arg(3)
     ->Arg(10)
     ->Unit(benchmark::kMicrosecond)

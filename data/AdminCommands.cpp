@@ -7,6 +7,7 @@
 #include "data/RecordJson.h"
 #include "data/StorePaths.h"
 #include "heroes/GameEnums.h"
+#include "platform/db/DbPath.h"
 #include "platform/engine/Dispatcher.h"
 
 namespace qv {
@@ -25,6 +26,105 @@ std::string AdminUsage() {
          "\n"
          "FILE defaults to the player's data folder store (" +
          DefaultStorePath() + ").\nThe game must not be running on the same store.\n";
+}
+
+int TakeStoreOption(std::vector<std::string>& args, std::string& store, std::ostream& err) {
+  if (args.empty() || (args[0] != "--store" && args[0].rfind("--store=", 0) != 0)) return 0;
+  std::string value;
+  if (args[0] == "--store") {
+    if (args.size() < 2) {
+      err << "quorvane-admin: --store needs a file\n\n" << AdminUsage();
+      return 2;
+    }
+    value = args[1];
+    args.erase(args.begin(), args.begin() + 2);
+  } else {
+    value = args[0].substr(8);
+    args.erase(args.begin());
+  }
+  if (value.empty() || value == "memory") {
+    err << "quorvane-admin: --store needs a store file; \"" << value
+        << "\" would be a throw-away store and nothing would be kept\n";
+    return 2;
+  }
+  store = value;
+  return 0;
+}
+
+std::string TerminalSafe(std::string_view text, size_t maxBytes) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  auto escape = [&](unsigned char c) {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    if (out.size() >= maxBytes) return out + "...";
+    const unsigned char c = text[i];
+    if (c < 0x20 || c == 0x7f) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const size_t n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+    std::string_view seq = text.substr(i, n);
+    // C1 controls (U+0080..U+009F) act as escape sequences on some terminals.
+    const bool c1 = n == 2 && c == 0xc2 && seq.size() == 2 && static_cast<unsigned char>(seq[1]) < 0xa0;
+    if (n == 1 || seq.size() < n || !IsValidUtf8(seq) || c1) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    out.append(seq);
+    i += n;
+  }
+  return out;
+}
+
+namespace {
+void Show(const nlohmann::json& v, size_t depth, size_t maxDepth, std::string& out,
+          std::string_view skipKey = {}) {
+  const std::string pad(2 * depth, ' ');
+  if (v.is_object() || v.is_array()) {
+    if (v.empty()) {
+      out += v.is_object() ? "{}" : "[]";
+      return;
+    }
+    if (depth >= maxDepth) {
+      out += v.is_object() ? "{...}" : "[...]";
+      return;
+    }
+    out += v.is_object() ? "{\n" : "[\n";
+    size_t i = 0;
+    for (auto it = v.begin(); it != v.end(); ++it, ++i) {
+      if (v.is_object() && !skipKey.empty() && it.key() == skipKey) continue;
+      out += pad + "  ";
+      if (v.is_object()) out += "\"" + TerminalSafe(it.key()) + "\": ";
+      Show(it.value(), depth + 1, maxDepth, out);
+      out += i + 1 < v.size() ? ",\n" : "\n";
+    }
+    out += pad + (v.is_object() ? "}" : "]");
+    return;
+  }
+  if (v.is_string()) {
+    out += "\"" + TerminalSafe(v.get_ref<const std::string&>()) + "\"";
+    return;
+  }
+  out += v.dump();  // numbers, booleans, null: no nesting, nothing to escape
+}
+}  // namespace
+
+std::string ShowValue(const nlohmann::json& v, size_t maxDepth, std::string_view skipKey) {
+  std::string out;
+  Show(v, 0, maxDepth, out, skipKey);
+  return out;
 }
 
 void PumpDatabase(Database& db) {
@@ -109,6 +209,9 @@ int SendMail(Database& db, const std::vector<std::string>& a, std::ostream& out,
   if (!IsValidUserID(uid)) return Usage(err, "\"" + uid + "\" is not a player identifier");
   auto type = ParseMailType(a[2]);
   if (!type) return Usage(err, "\"" + a[2] + "\" is not a mail type (Notice, Letter, Gift, Reward or 0-3)");
+  for (size_t i : {size_t{3}, size_t{4}})
+    if (!IsValidUtf8(a[i]))
+      return Usage(err, std::string(i == 3 ? "TITLE" : "TEXT") + " is not valid UTF-8 text");
   std::int32_t moonstones = 0;
   if (a.size() == 6 && !ParseCount(a[5], moonstones))
     return Usage(err, "MOONSTONES must be a whole number from 0 to 2147483647");
@@ -131,20 +234,23 @@ int Show(Database& db, const std::vector<std::string>& a, std::ostream& out, std
     err << "quorvane-admin: no player " << uid << "\n";
     return 1;
   }
-  nlohmann::json record = user->Value();
-  nlohmann::json inbox = record.contains("inbox") ? record["inbox"] : nlohmann::json();
-  record.erase("inbox");
-  out << "users/" << uid << ":\n" << record.dump(2) << "\n";
-  const size_t mails = inbox.is_object() && inbox.contains("mails") ? inbox["mails"].size() : 0;
+  // Read in place: a copy of a deeply nested value would recurse as deep as it goes.
+  const nlohmann::json& record = user->Value();
+  static const nlohmann::json kNone;
+  const nlohmann::json& inbox = record.is_object() && record.contains("inbox") ? record["inbox"] : kNone;
+  out << "users/" << uid << ":\n" << ShowValue(record, 12, "inbox") << "\n";
+  if (!record.is_object()) out << "(the record is not an object)\n";
+  const size_t mails =
+      inbox.is_object() && inbox.contains("mails") && inbox["mails"].is_object() ? inbox["mails"].size() : 0;
   out << "inbox: " << mails << " mails stored, counter "
-      << (inbox.is_object() && inbox.contains("cnt") ? inbox["cnt"].dump() : "missing") << "\n";
+      << (inbox.is_object() && inbox.contains("cnt") ? ShowValue(inbox["cnt"], 0) : "missing") << "\n";
   auto rank = Read(db, RankNode(db.Root(), uid), err);
   if (!rank) return 1;
-  out << "rank/" << uid << ": " << (rank->Exists() ? rank->Value().dump() : "missing") << "\n";
+  out << "rank/" << uid << ": " << (rank->Exists() ? ShowValue(rank->Value()) : "missing") << "\n";
   auto logs = Read(db, DefenseLogNode(db.Root(), uid), err);
   if (!logs) return 1;
   out << "defence logs: " << logs->Child("logs").ChildrenCount() << " stored, counter "
-      << (logs->Child("cnt").Exists() ? logs->Child("cnt").Value().dump() : "missing") << "\n";
+      << (logs->Child("cnt").Exists() ? ShowValue(logs->Child("cnt").Value(), 0) : "missing") << "\n";
   return 0;
 }
 
@@ -162,10 +268,12 @@ int Top(Database& db, const std::vector<std::string>& a, std::ostream& out, std:
     std::string problem;
     auto e = ReadMatchEntry(it->Value(), problem);
     if (!e) {
-      out << place << ". " << it->Key() << "  (unreadable record: " << problem << ")\n";
+      out << place << ". " << TerminalSafe(it->Key()) << "  (unreadable record: " << TerminalSafe(problem)
+          << ")\n";
       continue;
     }
-    out << place << ". " << e->rankPoint << "  " << e->playerName << "  (" << it->Key() << ")\n";
+    out << place << ". " << e->rankPoint << "  " << TerminalSafe(e->playerName, 64) << "  ("
+        << TerminalSafe(it->Key()) << ")\n";
   }
   if (children.empty()) out << "no rank records\n";
   return 0;

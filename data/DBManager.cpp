@@ -6,6 +6,7 @@
 
 #include "data/BotNames.h"
 #include "data/EmbeddedStore.h"
+#include "data/PlayerDatabase.h"
 #include "data/RecordJson.h"
 #include "data/StorePaths.h"
 #include "platform/services/Assets.h"
@@ -37,7 +38,13 @@ DBManager* DBManager::Create(DBManagerSetup setup) {
 
 void DBManager::Awake() {
   if (!ClaimInstance()) return;
-  if (!database) database = OpenEmbeddedDatabase();
+  if (!database) {
+    // The embedded store, or the shared server the player chose (signed in already).
+    PlayerDatabase chosen = OpenPlayerDatabase();
+    database = chosen.database;
+    bEmbeddedStore = chosen.embedded;
+    if (!chosen.uid.empty()) signedInUserID_ = chosen.uid;
+  }
   FDBref = database->Root();
   PlayerInfo = qv::PlayerInfo();
   if (!catalogue_) {
@@ -92,9 +99,42 @@ DatabaseReference DBManager::UserRef() const {
   return UserNode(FDBref, PlayerInfo.userID);
 }
 
-void DBManager::UpdateUser(std::map<std::string, nlohmann::json> updates) {
-  if (!HasUser("UpdateUser")) return;
-  UserRef().UpdateChildren(updates);
+Async<Unit> DBManager::UpdateUser(std::map<std::string, nlohmann::json> updates) {
+  if (!HasUser("UpdateUser")) return Async<Unit>::FromError("no player");
+  if (batch_.depth == 0) return UserRef().UpdateChildren(updates);
+  // "/gold" and "gold" name the same child; the later save of a key wins.
+  for (auto& [key, value] : updates) {
+    std::string_view k = key;
+    while (!k.empty() && k.front() == '/') k.remove_prefix(1);
+    batch_.updates[std::string(k)] = std::move(value);
+  }
+  return batch_.done.GetAsync();
+}
+
+void DBManager::BeginWriteBatch() {
+  if (batch_.depth++ == 0) {
+    batch_.updates.clear();
+    batch_.done = AsyncSource<Unit>();
+  }
+}
+
+Async<Unit> DBManager::EndWriteBatch() {
+  if (batch_.depth == 0) return Async<Unit>::FromError("no write batch");
+  if (--batch_.depth > 0) return batch_.done.GetAsync();
+  AsyncSource<Unit> done = batch_.done;
+  auto updates = std::move(batch_.updates);
+  batch_.updates.clear();
+  if (updates.empty()) {
+    done.SetResult({});
+    return done.GetAsync();
+  }
+  UpdateUser(std::move(updates)).Then([done](const Async<Unit>& w) mutable {
+    if (w.IsFaulted())
+      done.SetError(w.Error());
+    else
+      done.SetResult({});
+  });
+  return done.GetAsync();
 }
 
 // ---- new player --------------------------------------------------------------------------------------
@@ -194,6 +234,7 @@ Async<Unit> DBManager::LoadUserDB(const std::string& uid) {
       info->userID = uid;
     }
     PlayerInfo = std::move(*info);
+    pendingRank_ = ReadPendingRankChange(r.Result().Value());  // applied by the rank refresh below
     ApplyHeroesCollections();
     for (int slot = 0; slot < kDeckSlots; ++slot) DecryptDeck(playerDecks[slot], PlayerInfo.deck[slot]);
     DecryptCoins(PlayerInfo.coins);
@@ -256,7 +297,7 @@ Async<Unit> DBManager::SaveUserDeck(int slot) {
   if (text == PlayerInfo.deck[slot]) return Async<Unit>::FromResult({});
   if (!HasUser("SaveUserDeck")) return Async<Unit>::FromError("no player");
   PlayerInfo.deck[slot] = text;
-  return UserRef().UpdateChildren({{"/deck/" + std::to_string(slot), text}});
+  return UpdateUser({{"/deck/" + std::to_string(slot), text}});
 }
 
 void DBManager::SaveALLDecks() {
@@ -265,7 +306,12 @@ void DBManager::SaveALLDecks() {
   for (int slot = 0; slot < kDeckSlots; ++slot)
     updates["deck/" + std::to_string(slot)] = EncryptDeck(playerDecks[slot]);
   const std::string defence = updates["deck/3"];
-  UserRef().UpdateChildren(updates);
+  UpdateUser(updates);
+  // Other players fight the published deck: one that lost a hero to a bad stored item stays unpublished.
+  if (std::string why = CheckPlayableDeck(defence, CatalogueSize()); !why.empty()) {
+    Log::Error("SaveALLDecks: the defence deck is not published: ", why);
+    return;
+  }
   RankNode(FDBref, PlayerInfo.userID).UpdateChildren({{"deckInfo", defence}});
 }
 
@@ -400,7 +446,7 @@ Async<Unit> DBManager::SaveCoins() {
   if (text == PlayerInfo.coins) return Async<Unit>::FromResult({});
   if (!HasUser("SaveCoins")) return Async<Unit>::FromError("no player");
   PlayerInfo.coins = text;
-  return UserRef().UpdateChildren({{"/coins", text}});
+  return UpdateUser({{"/coins", text}});
 }
 
 }  // namespace qv

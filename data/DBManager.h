@@ -23,6 +23,12 @@
 //   earliest); every Async returned here completes on the main thread.
 // - Changes are made in memory first and written at once; most writes are fire and forget. A write's
 //   failure is logged by the database layer; memory keeps the new value.
+// - A rule that pays and grants is one update (a write batch): purchases, dice, upgrades, decomposing,
+//   the league reward. Battle results and advertisement extras settle through SettleBattle /
+//   SettleAdReward: one update, memory changed only once it is stored. A mail claim credits, deletes
+//   and counts off in one transaction of the player node. Amounts saturate at the 32-bit range.
+// - Shared counters (inbox/cnt, defenseLog/<uid>/cnt) and rank points change only by transaction; a
+//   removal counts off only what it removed.
 // - Continuations hold a Ref to the manager: a result that arrives after the manager was destroyed does
 //   nothing.
 // - Data from other players (rank records, defence logs) is checked before use: a child that cannot be
@@ -46,6 +52,7 @@
 #include "data/Mail.h"
 #include "data/MatchEntry.h"
 #include "data/PlayerInfo.h"
+#include "data/Settlement.h"
 #include "heroes/GameEnums.h"
 #include "heroes/HeroCatalogue.h"
 #include "heroes/HeroesListData.h"
@@ -69,7 +76,9 @@ inline constexpr int kRecentOpponents = 4;
 inline constexpr std::string_view kBotNamesFile = "botnames.txt";
 inline constexpr std::string_view kNetworkCheckAddressKey = "networkCheckAddress";
 
-enum class NoticeKind : int { NoNetwork = 1, Maintenance = 2, UpdateRequired = 3, Tamper = 4 };
+// StoreUnusable: the embedded store file could not be opened (damaged, or held by another copy of the
+// game); it is kept unchanged and the player is told so rather than that the network is missing.
+enum class NoticeKind : int { NoNetwork = 1, Maintenance = 2, UpdateRequired = 3, Tamper = 4, StoreUnusable = 5 };
 
 // What start-up learns about the signed-in player's node (CheckUserDB).
 enum class UserRecordState {
@@ -275,15 +284,41 @@ class DBManager : public SingleInstance<DBManager> {
                         int nMS);
   Async<Unit> LoadMails();
   Async<Unit> RemoveMail(int position);
-  // Server gate, credit, delete, by the mail's push key (positions shift as earlier mails are claimed).
+  // Server gate, then credit and deletion in one update, by the mail's push key (positions shift as
+  // earlier mails are claimed). Completes true when this claim credited the mail.
   Async<bool> ClaimMail(const std::string& pushKey);
+
+  // ---- settlements (each one update of the player's record, see Settlement.h) -----------------------
+  // Writes the rewards, coin, stage and recorded rank change of one result together, then applies the
+  // rank change. Memory changes only after the write succeeded; a faulted result changed nothing.
+  Async<SettlementResult> SettleBattle(const BattleSettlement& s);
+  // The extra of a watched advertisement: currencies and the coin upgrade in one update.
+  Async<SettlementResult> SettleAdReward(std::int32_t gold, std::int32_t moonstone, bool upgradeLastCoin);
+  const PendingRankChange& PendingRank() const { return pendingRank_; }
+  // Every save of the player's record between the two calls becomes one update, written at the end:
+  // a rule that pays and grants (a purchase, a dice roll, an upgrade) is then stored whole or not at
+  // all. Batches nest; the outermost end writes. The returned operation completes with that write.
+  void BeginWriteBatch();
+  Async<Unit> EndWriteBatch();
+
+  // ---- shared server (h18) --------------------------------------------------------------------------------
+  // Records the start of a ranked battle against `op`'s published record (battles/<me>/<op>); the shared
+  // server allows the settlement to change the defender's rank points and log only for a recorded battle.
+  // Nothing to do against bots or on the embedded store. Completes when recorded, faulted otherwise.
+  Async<Unit> RecordRankedBattle(const MatchEntry& op);
 
  private:
   HeroData* Hero(int idx) const { return totalHeroes.At(idx); }
   bool HasUser(const char* operation) const;
   DatabaseReference UserRef() const;
-  void UpdateUser(std::map<std::string, nlohmann::json> updates);
-  void RunSearch();
+  // Writes below users/<uid>; inside a write batch the keys are collected and written at its end.
+  Async<Unit> UpdateUser(std::map<std::string, nlohmann::json> updates);
+  void RunSearch(size_t limit);
+  void ForgetMail(const std::string& key);
+  void ReadRankers(size_t limit);
+  void RebuildDefenseLogCounter(const std::string& uid);
+  void QueryDefenseLogs(const std::string& uid, int count);
+  Async<TransactionResult> RewriteRankRecord(std::shared_ptr<std::int64_t> before = nullptr);
   void ResetOpDeck();
   template <class T, class F>
   void Then(const Async<T>& a, F fn);
@@ -295,6 +330,14 @@ class DBManager : public SingleInstance<DBManager> {
   std::deque<std::string> ownMatchedUsers_{"null"};
   std::deque<std::string>* matchedUsers_ = &ownMatchedUsers_;
   bool runNetworkCheck_ = true;
+  bool bSearching_ = false;
+  struct WriteBatch {
+    int depth = 0;
+    std::map<std::string, nlohmann::json> updates;
+    AsyncSource<Unit> done;
+  };
+  WriteBatch batch_;
+  PendingRankChange pendingRank_;
   bool collectionWritePending_ = false;  // a CommitCollection write is on its way
   friend struct DBManagerTestAccess;
 };

@@ -2,6 +2,7 @@
 // reward and shop articles. Each rule changes memory first and saves what it changed.
 #include <algorithm>
 
+#include "data/Amounts.h"
 #include "data/DBManager.h"
 #include "data/EconomyRules.h"
 #include "platform/engine/Random.h"
@@ -12,6 +13,10 @@ namespace qv {
 // ---- currencies ---------------------------------------------------------------------------------------
 
 bool DBManager::PurchasePack(int price, CurrencyType currency) {
+  if (price < 0) {
+    Log::Error("PurchasePack: price ", price, " is negative; refused");
+    return false;
+  }
   switch (currency) {
     case CurrencyType::moonstone:
       if (PlayerInfo.moonstone < price) return false;
@@ -29,20 +34,28 @@ bool DBManager::PurchasePack(int price, CurrencyType currency) {
 }
 
 void DBManager::GetExchanged(int exchanged, CurrencyType currency) {
+  if (IsOutsideGrantRefused(exchanged)) {
+    Log::Error("GetExchanged: a grant of ", exchanged, " is negative; refused");
+    return;
+  }
   if (currency == CurrencyType::gold) {
-    PlayerInfo.gold += exchanged;
+    PlayerInfo.gold = SaturatingAdd(PlayerInfo.gold, exchanged);
     SaveUserGold();
   } else {
-    PlayerInfo.moonstone += exchanged;
+    PlayerInfo.moonstone = SaturatingAdd(PlayerInfo.moonstone, exchanged);
     SaveUserMoonstone();
   }
 }
 
 Async<Unit> DBManager::GetWinReward(int gold, int moonstone) {
-  PlayerInfo.gold += gold;
-  PlayerInfo.moonstone += moonstone;
+  if (IsOutsideGrantRefused(gold) || IsOutsideGrantRefused(moonstone)) {
+    Log::Error("GetWinReward: a negative reward (", gold, " gold, ", moonstone, " moonstones); refused");
+    return Async<Unit>::FromError("negative reward");
+  }
+  PlayerInfo.gold = SaturatingAdd(PlayerInfo.gold, gold);
+  PlayerInfo.moonstone = SaturatingAdd(PlayerInfo.moonstone, moonstone);
   if (!HasUser("GetWinReward")) return Async<Unit>::FromError("no player");
-  return UserRef().UpdateChildren({{"/gold", PlayerInfo.gold}, {"/moonstone", PlayerInfo.moonstone}});
+  return UpdateUser({{"/gold", PlayerInfo.gold}, {"/moonstone", PlayerInfo.moonstone}});
 }
 
 // ---- hero copies --------------------------------------------------------------------------------------
@@ -56,7 +69,7 @@ void DBManager::AddHeroCollection(int idx) {
   if (h->level == 0 && h->quantity == 0)
     h->SetLevel(1);
   else
-    h->quantity += 1;
+    h->quantity = SaturatingAdd(h->quantity, 1);
   OnHeroAdded.Invoke();
 }
 
@@ -66,11 +79,15 @@ void DBManager::AddHeroByPackage(int idx, int n) {
     Log::Error("AddHeroByPackage: no hero ", idx, " in the catalogue");
     return;
   }
+  if (n < 1) {
+    Log::Error("AddHeroByPackage: ", n, " copies of hero ", idx, "; refused");
+    return;
+  }
   if (h->level == 0 && h->quantity == 0) {
     h->SetLevel(h->level + 1);
-    h->quantity += n - 1;
+    h->quantity = SaturatingAdd(h->quantity, static_cast<std::int64_t>(n) - 1);
   } else {
-    h->quantity += n;
+    h->quantity = SaturatingAdd(h->quantity, n);
   }
   OnHeroAdded.Invoke();
   SaveUserCollections();
@@ -144,10 +161,14 @@ int DBManager::RollDice() {
       idx = CataloguePosition(g, Random::Range(0, 3));
       break;
   }
+  // The hero and the spent coins in one update: apart, a stop between them kept the coins for a
+  // second roll.
+  BeginWriteBatch();
   AddHeroCollection(idx);
   SaveUserCollections();
   enchantCoinsList.coinsList.clear();
   SaveCoins();
+  EndWriteBatch();
   return idx;
 }
 
@@ -170,11 +191,13 @@ bool DBManager::UpgradeHero(int idx, int lv) {
   const int gold = GetRequiredGolds(lv);
   const int copies = GetRequiredCollections(lv);
   if (PlayerInfo.gold < gold || h->quantity < copies) return false;
+  BeginWriteBatch();  // the gold, the spent copies and the new level together
   PurchasePack(gold, CurrencyType::gold);
   h->quantity -= copies;
   h->UpgradeHero();
   SaveUserCollections();
   SaveALLDecks();
+  EndWriteBatch();
   return true;
 }
 
@@ -184,9 +207,11 @@ void DBManager::ComposeHero(HeroData& h) {
 }
 
 void DBManager::DecomposeHero(HeroData& h, int ms) {
+  BeginWriteBatch();  // the cards go and the moonstones come in one update
   h.quantity = 0;
   SaveUserCollections();
   GetExchanged(ms, CurrencyType::moonstone);
+  EndWriteBatch();
 }
 
 // ---- coins from battles -------------------------------------------------------------------------------
@@ -253,8 +278,10 @@ Async<bool> DBManager::ClaimLeagueReward() {
   AsyncSource<bool> done;
   Then(LoadServerStatus(), [this, done](const Async<Unit>&) mutable {
     const bool open = CheckServerStatus();
+    BeginWriteBatch();  // the grant and the next reward together, so a reward is never taken twice
     if (open) GrantLeagueReward(CurrentLeagueReward());
     ChooseLeagueReward();
+    EndWriteBatch();
     done.SetResult(open);
   });
   return done.GetAsync();
@@ -263,6 +290,12 @@ Async<bool> DBManager::ClaimLeagueReward() {
 // ---- shop articles ------------------------------------------------------------------------------------
 
 std::optional<std::deque<int>> DBManager::BuyGoods(const GoodsData& goods) {
+  // The payment and everything the article grants are one update: a stop between them lost the article
+  // or kept the price.
+  struct Batch {
+    DBManager* m;
+    ~Batch() { m->EndWriteBatch(); }
+  } batch{(BeginWriteBatch(), this)};
   if (!PurchasePack(goods.ChargedPrice(), goods.payType)) return std::nullopt;
   std::deque<int> drawn;
   switch (goods.goodsType) {

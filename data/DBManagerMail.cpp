@@ -1,6 +1,7 @@
 // The inbox: writing, listing the newest mails, deleting, claiming.
 #include <algorithm>
 
+#include "data/Amounts.h"
 #include "data/DBManager.h"
 #include "data/RecordJson.h"
 #include "data/StorePaths.h"
@@ -54,24 +55,53 @@ Async<Unit> DBManager::RemoveMail(int position) {
   const std::string key = mailEntriesKeys[static_cast<size_t>(position)];
   const std::string uid = PlayerInfo.userID;
   AsyncSource<Unit> done;
-  Then(MailsNode(FDBref, uid).Child(key).RemoveValue(), [this, uid, key, done](const Async<Unit>& r) mutable {
-    if (r.IsFaulted()) {
-      // The mail stays stored and can be claimed again after the next load.
-      Log::Error(kDbTag, "RemoveMail.IsFaulted: ", r.Error());
-      done.SetError(r.Error());
-      return;
-    }
-    AddToCounter(MailCounter(FDBref, uid), -1);
-    auto it = std::find(mailEntriesKeys.begin(), mailEntriesKeys.end(), key);
-    if (it != mailEntriesKeys.end()) {
-      const auto pos = it - mailEntriesKeys.begin();
-      mailEntriesKeys.erase(it);
-      mailEntries.erase(mailEntries.begin() + pos);
-    }
-    done.SetResult({});
-  });
+  Then(RemoveIfPresent(MailsNode(FDBref, uid).Child(key)),
+       [this, uid, key, done](const Async<TransactionResult>& r) mutable {
+         if (r.IsFaulted()) {
+           // The mail stays stored and can be claimed again after the next load.
+           Log::Error(kDbTag, "RemoveMail.IsFaulted: ", r.Error());
+           done.SetError(r.Error());
+           return;
+         }
+         if (r.Result().committed) AddToCounter(MailCounter(FDBref, uid), -1);
+         ForgetMail(key);
+         done.SetResult({});
+       });
   return done.GetAsync();
 }
+
+void DBManager::ForgetMail(const std::string& key) {
+  auto it = std::find(mailEntriesKeys.begin(), mailEntriesKeys.end(), key);
+  if (it == mailEntriesKeys.end()) return;
+  const auto pos = it - mailEntriesKeys.begin();
+  mailEntriesKeys.erase(it);
+  mailEntries.erase(mailEntries.begin() + pos);
+}
+
+namespace {
+// The claim of mail `key` applied to the whole player node: credit the stored attachment, delete the
+// mail and count it off, all in one write. Abort when the mail is gone (claimed already, elsewhere).
+TransactionAction ClaimInNode(nlohmann::json& v, const std::string& key, std::int32_t memoryMoonstone) {
+  if (!v.is_object()) return TransactionAction::Abort;
+  auto inbox = v.find("inbox");
+  if (inbox == v.end() || !inbox->is_object()) return TransactionAction::Abort;
+  auto mails = inbox->find("mails");
+  if (mails == inbox->end() || !mails->is_object() || !mails->contains(key)) return TransactionAction::Abort;
+  std::string problem;
+  auto mail = ReadMail((*mails)[key], problem);
+  const std::int32_t attachment = mail ? mail->attachment : 0;
+  std::int32_t now = memoryMoonstone;
+  if (auto it = v.find("moonstone"); it != v.end())
+    if (auto stored = LeafInt(*it)) now = *stored;
+  v["moonstone"] = SaturatingAdd(now, attachment);
+  mails->erase(key);
+  // A counter that cannot be read (or went negative) is rebuilt from the mails that stay.
+  auto cnt = inbox->find("cnt");
+  std::optional<std::int32_t> count = cnt != inbox->end() ? LeafInt(*cnt) : std::nullopt;
+  (*inbox)["cnt"] = count && *count > 0 ? *count - 1 : static_cast<std::int32_t>(mails->size());
+  return TransactionAction::Commit;
+}
+}  // namespace
 
 Async<bool> DBManager::ClaimMail(const std::string& pushKey) {
   AsyncSource<bool> done;
@@ -86,15 +116,37 @@ Async<bool> DBManager::ClaimMail(const std::string& pushKey) {
       done.SetResult(false);
       return;
     }
-    const int position = static_cast<int>(it - mailEntriesKeys.begin());
-    Mail& mail = mailEntries[static_cast<size_t>(position)];
-    if (mail.IsDisposed()) {  // a second press while the first claim is still being deleted
+    Mail& mail = mailEntries[static_cast<size_t>(it - mailEntriesKeys.begin())];
+    if (mail.IsDisposed() || !HasUser("ClaimMail")) {  // a second press while the first claim runs
       done.SetResult(false);
       return;
     }
     mail.Dispose();
-    GetExchanged(mail.attachment, CurrencyType::moonstone);
-    Then(RemoveMail(position), [done](const Async<Unit>& r) mutable { done.SetResult(!r.IsFaulted()); });
+    const std::int32_t memory = PlayerInfo.moonstone;
+    const std::string uid = PlayerInfo.userID;
+    Then(UserRef().RunTransaction(
+             [pushKey, memory](nlohmann::json& v) { return ClaimInNode(v, pushKey, memory); }),
+         [this, pushKey, uid, done](const Async<TransactionResult>& r) mutable {
+           if (r.IsFaulted()) {
+             Log::Error(kDbTag, "ClaimMail.IsFaulted: ", r.Error(),
+                        "; the mail stays and may be claimed again");
+             auto at = std::find(mailEntriesKeys.begin(), mailEntriesKeys.end(), pushKey);
+             if (at != mailEntriesKeys.end()) {
+               Mail& m = mailEntries[static_cast<size_t>(at - mailEntriesKeys.begin())];
+               m = Mail(m.type, m.titleText, m.mainText, m.attachment);
+             }
+             done.SetResult(false);
+             return;
+           }
+           if (PlayerInfo.userID == uid) {
+             if (auto ms = LeafInt(r.Result().snapshot.Child("moonstone").Value()))
+               PlayerInfo.moonstone = *ms;
+             ForgetMail(pushKey);
+             // The record's listener spoke before memory held the credit; the wallet displays read again.
+             OnPlayerLoaded.Invoke();
+           }
+           done.SetResult(r.Result().committed);
+         });
   });
   return done.GetAsync();
 }

@@ -2,10 +2,13 @@
 // and the server gate.
 #include <algorithm>
 
+#include "data/Amounts.h"
 #include "data/DBManager.h"
 #include "data/Leagues.h"
+#include "data/PeerRecords.h"
 #include "data/RecordJson.h"
 #include "data/StorePaths.h"
+#include "platform/db/DbPath.h"
 #include "platform/engine/Random.h"
 #include "platform/services/DeviceSettings.h"
 #include "platform/services/Log.h"
@@ -21,13 +24,44 @@ MatchEntry DBManager::MakePlayerEntry() const {
 
 void DBManager::UpdateMatchEntry() {
   if (!HasUser("UpdateMatchEntry")) return;
-  // Rewriting the whole node would undo an opponent's rank-point transaction that landed since our read;
-  // so the record is rewritten inside a transaction that keeps a stored rankPoint.
-  nlohmann::json entry = nlohmann::json::parse(ToJson(MakePlayerEntry()).dump());
-  RankNode(FDBref, PlayerInfo.userID).RunTransaction([entry](nlohmann::json& v) {
+  RewriteRankRecord();
+}
+
+// Rewrites rank/<uid> inside a transaction: rewriting the whole node would undo an opponent's rank-point
+// transaction that landed since our read, so the stored rankPoint is kept; a recorded settlement that
+// the record has not applied yet is applied here, once. A defence deck that is not playable is never
+// published: the stored one (or the starting deck) stays.
+Async<TransactionResult> DBManager::RewriteRankRecord(std::shared_ptr<std::int64_t> before) {
+  nlohmann::json entry = ToPlainJson(ToJson(MakePlayerEntry()));
+  const bool deckPlayable = CheckPlayableDeck(PlayerInfo.deck[kDefenseDeckSlot], CatalogueSize()).empty();
+  if (!deckPlayable)
+    Log::Error(kDbTag, "UpdateMatchEntry: the defence deck is not playable; the published deck is kept");
+  const PendingRankChange pending = pendingRank_;
+  const int catalogueSize = CatalogueSize();
+  return RankNode(FDBref, PlayerInfo.userID).RunTransaction([=](nlohmann::json& v) {
     nlohmann::json next = entry;
-    if (v.is_object() && v.contains("rankPoint") && LeafInt(v["rankPoint"]))
-      next["rankPoint"] = *LeafInt(v["rankPoint"]);
+    std::int32_t rp = kStartingRankPoint;
+    std::string settled;
+    if (v.is_object()) {
+      if (auto it = v.find("rankPoint"); it != v.end())
+        if (auto stored = LeafInt(*it)) rp = *stored;
+      if (auto it = v.find("settled"); it != v.end() && it->is_string()) settled = it->get<std::string>();
+      if (!deckPlayable) {
+        auto d = v.find("deckInfo");
+        const bool keep =
+            d != v.end() && d->is_string() && CheckPlayableDeck(d->get<std::string>(), catalogueSize).empty();
+        next["deckInfo"] = keep ? d->get<std::string>() : std::string(kStartingDeck);
+      }
+    } else if (!deckPlayable) {
+      next["deckInfo"] = std::string(kStartingDeck);
+    }
+    if (before) *before = rp;
+    if (!pending.empty() && pending.key != settled) {
+      rp = ApplyRankPointChange(rp, pending.change);
+      settled = pending.key;
+    }
+    next["rankPoint"] = rp;
+    if (!settled.empty()) next["settled"] = settled;
     v = std::move(next);
     return TransactionAction::Commit;
   });
@@ -36,25 +70,18 @@ void DBManager::UpdateMatchEntry() {
 Async<Unit> DBManager::UpdateUserRank() {
   if (!HasUser("UpdateUserRank")) return Async<Unit>::FromError("no player");
   AsyncSource<Unit> done;
-  Then(RankNode(FDBref, PlayerInfo.userID).Child("rankPoint").GetValue(),
-       [this, done](const Async<DataSnapshot>& r) mutable {
-         if (r.IsFaulted()) {
-           Log::Error(kDbTag, "UpdateUserRank.IsFaulted: ", r.Error());
-           done.SetError(r.Error());
-           return;
-         }
-         int rp = kStartingRankPoint;
-         if (r.Result().Exists()) {
-           if (auto v = LeafInt(r.Result().Value()))
-             rp = *v;
-           else
-             Log::Error(kDbTag, "UpdateUserRank: stored rank points are not an integer; counted as ", rp);
-         }
-         PlayerInfo.rankPoint = rp;
-         userRank = ComputeRank(rp);
-         UpdateMatchEntry();
-         done.SetResult({});
-       });
+  Then(RewriteRankRecord(), [this, done](const Async<TransactionResult>& r) mutable {
+    if (r.IsFaulted()) {
+      Log::Error(kDbTag, "UpdateUserRank.IsFaulted: ", r.Error());
+      done.SetError(r.Error());
+      return;
+    }
+    int rp = kStartingRankPoint;
+    if (auto v = LeafInt(r.Result().snapshot.Child("rankPoint").Value())) rp = *v;
+    PlayerInfo.rankPoint = rp;
+    userRank = ComputeRank(rp);
+    done.SetResult({});
+  });
   return done.GetAsync();
 }
 
@@ -80,72 +107,82 @@ Async<TransactionResult> DBManager::UpdateRankPoint(const std::string& playerID,
 // ---- matchmaking --------------------------------------------------------------------------------------
 
 namespace {
-// Another player's published record, checked before it can become an opponent. Empty means usable.
-std::string CheckPublishedEntry(const DataSnapshot& child, int catalogueSize, MatchEntry& out) {
-  std::string problem;
-  auto e = ReadMatchEntry(child.Value(), problem);
-  if (!e) return problem;
-  if (e->playerID != child.Key()) return "field playerID names another player than its key";
-  problem = CheckPlayableDeck(e->deckInfo, catalogueSize);
-  if (!problem.empty()) return problem;
-  out = std::move(*e);
-  return {};
-}
+// Planted or broken records inside a window are skipped, and the window is read further, up to this
+// many records per attempt, so that they cannot crowd the real opponents out.
+constexpr size_t kSearchReadMax = 96;
 }  // namespace
 
 void DBManager::SearchMatch() {
-  RunSearch();
+  // A search already running raises OnSearched when it ends; a second one would add to the same list.
+  if (bSearching_) return;
+  bSearching_ = true;
+  RunSearch(3);
 }
 
-void DBManager::RunSearch() {
+void DBManager::RunSearch(size_t limit) {
   if (opList.size() >= 2) {
+    bSearching_ = false;
     OnSearched.Invoke();
     return;
   }
   if (searchGap > kSearchGapMax) {
     searchGap = kSearchGapStart;
     MakePVPBOTEntry(2 - static_cast<int>(opList.size()));
+    bSearching_ = false;
     OnSearched.Invoke();
     return;
   }
   const int rp = PlayerInfo.rankPoint;
   Query q = FDBref.Child("rank")
                 .OrderByChild("rankPoint")
-                .StartAt(rp - searchGap)
-                .EndAt(rp + searchGap)
-                .LimitToLast(3);
-  Then(q.GetValue(), [this](const Async<DataSnapshot>& r) {
+                .StartAt(static_cast<std::int64_t>(rp) - searchGap)
+                .EndAt(static_cast<std::int64_t>(rp) + searchGap)
+                .LimitToLast(limit);
+  Then(q.GetValue(), [this, limit](const Async<DataSnapshot>& r) {
     if (r.IsFaulted()) {
       Log::Error(kDbTag, "SearchMatching.IsFaulted: ", r.Error());
+      bSearching_ = false;
       return;
     }
     const auto children = r.Result().Children();
     if (children.size() <= 1) {
       searchGap += kSearchGapStep;
-      RunSearch();
+      RunSearch(3);
       return;
     }
-    auto& recent = matchedUsers();
+    // The three highest usable records of what was read, in ascending order.
+    std::vector<MatchEntry> usable;
     for (const DataSnapshot& child : children) {
       if (child.Key() == PlayerInfo.userID) continue;
-      if (opList.size() == 1 && child.Key() == opList[0].playerID) continue;
       MatchEntry e;
-      std::string problem = CheckPublishedEntry(child, CatalogueSize(), e);
+      std::string problem = CheckPublishedRecord(child.Key(), child.Value(), CatalogueSize(), e);
       if (!problem.empty()) {
-        Log::Error(kDbTag, "SearchMatching: rank record ", child.Key(), " skipped: ", problem);
+        Log::Error(kDbTag, "SearchMatching: rank record ", Printable(child.Key()), " skipped: ", problem);
         continue;
       }
+      usable.push_back(std::move(e));
+    }
+    const bool moreInWindow = children.size() == limit && limit < kSearchReadMax;
+    if (usable.size() < 3 && moreInWindow) {
+      RunSearch(std::min(limit * 2, kSearchReadMax));
+      return;
+    }
+    if (usable.size() > 3) usable.erase(usable.begin(), usable.end() - 3);
+    auto& recent = matchedUsers();
+    for (MatchEntry& e : usable) {
+      if (opList.size() == 1 && e.playerID == opList[0].playerID) continue;
       if (std::find(recent.begin(), recent.end(), e.playerID) != recent.end()) continue;
       recent.push_back(e.playerID);
       if (recent.size() > static_cast<size_t>(kRecentOpponents)) recent.pop_front();
       opList.push_back(std::move(e));
       if (opList.size() > 1) {
+        bSearching_ = false;
         OnSearched.Invoke();
         return;
       }
     }
     searchGap += kSearchGapStep;
-    RunSearch();
+    RunSearch(3);
   });
 }
 
@@ -219,7 +256,7 @@ Async<bool> DBManager::SaveDefenseLog(const MatchEntry& opEntry, bool bWinner, i
          DatabaseReference node = DefenseLogNode(FDBref, opID);
          DatabaseReference slot = node.Child("logs").Push();
          AddToCounter(node.Child("cnt"), +1);
-         slot.SetRawJson(ToJson(log).dump()).Then([done](const Async<Unit>& w) mutable {
+         slot.SetValue(ToPlainJson(ToJson(log))).Then([done](const Async<Unit>& w) mutable {
            done.SetResult(!w.IsFaulted());
          });
        });
@@ -233,45 +270,115 @@ void DBManager::LoadDefenseLog() {
   const std::string uid = PlayerInfo.userID;
   Then(DefenseLogNode(FDBref, uid).Child("cnt").GetValue(), [this, uid](const Async<DataSnapshot>& r) {
     int count = 0;
-    if (r.IsFaulted())
+    bool rebuild = false;
+    if (r.IsFaulted()) {
       Log::Error(kDbTag, "LoadDefenseLog cnt.IsFaulted: ", r.Error());
-    else if (r.Result().Exists()) {
-      if (auto v = LeafInt(r.Result().Value()))
+    } else if (r.Result().Exists()) {
+      auto v = LeafInt(r.Result().Value());
+      if (!v || *v < 0) {
+        Log::Error(kDbTag, "LoadDefenseLog: the log counter holds ", Printable(r.Result().Value().dump(), 40),
+                   "; it is rebuilt from the stored logs");
+        rebuild = true;
+      } else {
         count = *v;
-      else
-        Log::Error(kDbTag, "LoadDefenseLog: the log counter is not an integer");
+      }
     }
-    if (count == 0) {
-      OnDefenseLogLoaded.Invoke();
+    if (rebuild) {
+      RebuildDefenseLogCounter(uid);
       return;
     }
-    if (count < 0) {
-      // The counter drifted; logs may still be stored, so the oldest ones are read regardless.
-      Log::Error(kDbTag, "LoadDefenseLog: the log counter is ", count, "; reading the oldest logs anyway");
-      count = kDefenseLogsShown;
+    QueryDefenseLogs(uid, count);
+  });
+}
+
+void DBManager::RebuildDefenseLogCounter(const std::string& uid) {
+  DatabaseReference node = DefenseLogNode(FDBref, uid);
+  Then(node.Child("logs").GetValue(), [this, uid, node](const Async<DataSnapshot>& r) {
+    if (r.IsFaulted()) {
+      Log::Error(kDbTag, "LoadDefenseLog.IsFaulted: ", r.Error());
+      return;
     }
-    count = std::min(count, kDefenseLogsShown);
-    Query q = DefenseLogNode(FDBref, uid).Child("logs").OrderByKey().LimitToFirst(static_cast<size_t>(count));
-    Then(q.GetValue(), [this](const Async<DataSnapshot>& lr) {
-      if (lr.IsFaulted()) {
-        Log::Error(kDbTag, "LoadDefenseLog.IsFaulted: ", lr.Error());
-        return;
+    const int stored = static_cast<int>(std::min<size_t>(r.Result().ChildrenCount(), kAmountMax));
+    // Only a counter that is still unreadable is replaced; one mended meanwhile is left alone.
+    node.Child("cnt").RunTransaction([stored](nlohmann::json& v) {
+      auto now = LeafInt(v);
+      if (v.is_null() || (now && *now >= 0)) return TransactionAction::Abort;
+      v = stored;
+      return TransactionAction::Commit;
+    });
+    QueryDefenseLogs(uid, stored);
+  });
+}
+
+void DBManager::QueryDefenseLogs(const std::string& uid, int count) {
+  if (count == 0) {
+    OnDefenseLogLoaded.Invoke();
+    return;
+  }
+  count = std::min(count, kDefenseLogsShown);
+  Query q = DefenseLogNode(FDBref, uid).Child("logs").OrderByKey().LimitToFirst(static_cast<size_t>(count));
+  Then(q.GetValue(), [this, uid](const Async<DataSnapshot>& lr) {
+    if (lr.IsFaulted()) {
+      Log::Error(kDbTag, "LoadDefenseLog.IsFaulted: ", lr.Error());
+      return;
+    }
+    struct Candidate {
+      std::string key;
+      ReMatchEntry entry;
+    };
+    auto candidates = std::make_shared<std::vector<Candidate>>();
+    for (const DataSnapshot& child : lr.Result().Children()) {
+      ReMatchEntry e;
+      std::string problem = CheckDefenseLog(child.Value(), uid, CatalogueSize(), e);
+      if (!problem.empty()) {
+        Log::Error(kDbTag, "LoadDefenseLog: log ", Printable(child.Key()), " skipped: ", problem);
+        continue;
       }
-      for (const DataSnapshot& child : lr.Result().Children()) {
-        std::string problem;
-        auto e = ReadReMatchEntry(child.Value(), problem);
-        if (e && !IsValidUserID(e->playerID)) problem = "field playerID is not a valid player identifier";
-        if (e && problem.empty()) problem = CheckPlayableDeck(e->deckInfo, CatalogueSize());
-        if (!e || !problem.empty()) {
-          Log::Error(kDbTag, "LoadDefenseLog: log ", child.Key(), " skipped: ", problem);
+      candidates->push_back({child.Key(), std::move(e)});
+    }
+    if (candidates->empty()) {
+      OnDefenseLogLoaded.Invoke();  // raised even for an empty result, so the screen stops waiting
+      return;
+    }
+    // A log is only as good as the record of the player it names: that record must exist, be sound and
+    // carry the same name. The revenge then meets the attacker as published now (deck and rank points),
+    // not as the log describes them.
+    auto published = std::make_shared<std::map<std::string, std::optional<MatchEntry>>>();
+    for (const Candidate& c : *candidates) (*published)[c.entry.playerID];
+    auto pending = std::make_shared<size_t>(published->size());
+    auto finish = [this, candidates, published]() {
+      for (Candidate& c : *candidates) {
+        const auto& rec = (*published)[c.entry.playerID];
+        std::string problem =
+            rec ? CheckLogAgainstRecord(c.entry, *rec) : "the player it names has no sound published record";
+        if (!problem.empty()) {
+          Log::Error(kDbTag, "LoadDefenseLog: log ", Printable(c.key), " skipped: ", problem);
           continue;
         }
-        reMatchEntries.push_back(std::move(*e));
-        reMatchEntiresKeys.push_back(child.Key());
+        c.entry.rankPoint = rec->rankPoint;
+        c.entry.deckInfo = rec->deckInfo;
+        reMatchEntries.push_back(std::move(c.entry));
+        reMatchEntiresKeys.push_back(c.key);
       }
-      // Raised even for an empty result, so the screen stops waiting.
       OnDefenseLogLoaded.Invoke();
-    });
+    };
+    for (auto& [attacker, slot] : *published) {
+      const std::string id = attacker;
+      Then(RankNode(FDBref, id).GetValue(),
+           [this, id, published, pending, finish](const Async<DataSnapshot>& rr) {
+             if (rr.IsFaulted()) {
+               Log::Error(kDbTag, "LoadDefenseLog: the record of ", id, " cannot be read: ", rr.Error());
+             } else if (rr.Result().Exists()) {
+               MatchEntry e;
+               std::string problem = CheckPublishedRecord(id, rr.Result().Value(), CatalogueSize(), e);
+               if (problem.empty())
+                 (*published)[id] = std::move(e);
+               else
+                 Log::Error(kDbTag, "LoadDefenseLog: the record of ", id, " is not sound: ", problem);
+             }
+             if (--*pending == 0) finish();
+           });
+    }
   });
 }
 
@@ -284,47 +391,62 @@ Async<Unit> DBManager::RemoveDefenseLog(int index) {
   const std::string key = reMatchEntiresKeys[static_cast<size_t>(index)];
   DatabaseReference node = DefenseLogNode(FDBref, PlayerInfo.userID);
   AsyncSource<Unit> done;
-  Then(node.Child("logs").Child(key).RemoveValue(), [this, node, key, done](const Async<Unit>& r) mutable {
-    if (r.IsFaulted()) {
-      Log::Error(kDbTag, "RemoveDefenseLog.IsFaulted: ", r.Error());
-      done.SetError(r.Error());
-      return;
-    }
-    AddToCounter(node.Child("cnt"), -1);
-    // Looked up by key: the lists may have been rebuilt while the removal ran.
-    auto it = std::find(reMatchEntiresKeys.begin(), reMatchEntiresKeys.end(), key);
-    if (it != reMatchEntiresKeys.end()) {
-      const auto pos = it - reMatchEntiresKeys.begin();
-      reMatchEntiresKeys.erase(it);
-      reMatchEntries.erase(reMatchEntries.begin() + pos);
-    }
-    done.SetResult({});
-  });
+  Then(RemoveIfPresent(node.Child("logs").Child(key)),
+       [this, node, key, done](const Async<TransactionResult>& r) mutable {
+         if (r.IsFaulted()) {
+           Log::Error(kDbTag, "RemoveDefenseLog.IsFaulted: ", r.Error());
+           done.SetError(r.Error());
+           return;
+         }
+         // Only the removal that took the log away counts it off; a second one found nothing.
+         if (r.Result().committed) AddToCounter(node.Child("cnt"), -1);
+         // Looked up by key: the lists may have been rebuilt while the removal ran.
+         auto it = std::find(reMatchEntiresKeys.begin(), reMatchEntiresKeys.end(), key);
+         if (it != reMatchEntiresKeys.end()) {
+           const auto pos = it - reMatchEntiresKeys.begin();
+           reMatchEntiresKeys.erase(it);
+           reMatchEntries.erase(reMatchEntries.begin() + pos);
+         }
+         done.SetResult({});
+       });
   return done.GetAsync();
 }
 
 // ---- ranking ------------------------------------------------------------------------------------------
 
 void DBManager::GetRankers() {
-  Then(FDBref.Child("rank").OrderByChild("rankPoint").LimitToLast(kRankersShown).GetValue(),
-       [this](const Async<DataSnapshot>& r) {
-         if (r.IsFaulted()) {
-           Log::Error(kDbTag, "GetRankers.IsFaulted: ", r.Error());
-           return;
-         }
-         std::vector<MatchEntry> found;
-         for (const DataSnapshot& child : r.Result().Children()) {
-           MatchEntry e;
-           std::string problem = CheckPublishedEntry(child, CatalogueSize(), e);
-           if (!problem.empty()) {
-             Log::Error("bad rank writed: ", child.Key(), ": ", problem);
-             continue;
-           }
-           found.push_back(std::move(e));
-         }
-         rankers.insert(rankers.end(), found.rbegin(), found.rend());
-         OnRankingLoaded.Invoke();
-       });
+  ReadRankers(kRankersShown);
+}
+
+void DBManager::ReadRankers(size_t limit) {
+  // Ending at the largest integer leaves out rank points stored as text or objects, which the order puts
+  // above every number.
+  Query q = FDBref.Child("rank").OrderByChild("rankPoint").EndAt(kAmountMax).LimitToLast(limit);
+  Then(q.GetValue(), [this, limit](const Async<DataSnapshot>& r) {
+    if (r.IsFaulted()) {
+      Log::Error(kDbTag, "GetRankers.IsFaulted: ", r.Error());
+      return;
+    }
+    const auto children = r.Result().Children();
+    if (children.empty()) return;
+    std::vector<MatchEntry> found;
+    for (const DataSnapshot& child : children) {
+      MatchEntry e;
+      std::string problem = CheckPublishedRecord(child.Key(), child.Value(), CatalogueSize(), e);
+      if (!problem.empty()) {
+        Log::Error("bad rank writed: ", Printable(child.Key()), ": ", problem);
+        continue;
+      }
+      found.push_back(std::move(e));
+    }
+    if (found.size() < kRankersShown && children.size() == limit && limit < kSearchReadMax) {
+      ReadRankers(std::min(limit * 2, kSearchReadMax));
+      return;
+    }
+    if (found.size() > kRankersShown) found.erase(found.begin(), found.end() - kRankersShown);
+    rankers.insert(rankers.end(), found.rbegin(), found.rend());
+    OnRankingLoaded.Invoke();
+  });
 }
 
 // ---- server gate ----------------------------------------------------------------------------------------
@@ -360,6 +482,11 @@ bool DBManager::CheckServerStatus() {
 }
 
 void DBManager::CheckNetwork() {
+  if (bEmbeddedStore && database && !database->IsOpen()) {
+    Log::Error("CheckNetwork: the saved game cannot be used: ", database->OpenError());
+    CreateNotice(static_cast<int>(NoticeKind::StoreUnusable));
+    return;
+  }
   if (!bEmbeddedStore && WebRequest) {
     const std::string address = DeviceSettings::GetString(std::string(kNetworkCheckAddressKey), "");
     if (!address.empty()) {

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "data/Amounts.h"
 #include "data/ListFormats.h"
+#include "data/Settlement.h"
 
 namespace qv {
 
@@ -55,28 +57,52 @@ ordered_json ToJson(const Mail& m) {
   return j;
 }
 
+json ToPlainJson(const ordered_json& j) {
+  if (j.is_object()) {
+    json out = json::object();
+    for (auto it = j.begin(); it != j.end(); ++it) out[it.key()] = ToPlainJson(it.value());
+    return out;
+  }
+  if (j.is_array()) {
+    json out = json::array();
+    for (const auto& v : j) out.push_back(ToPlainJson(v));
+    return out;
+  }
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>();
+  if (j.is_number_integer()) return j.get<std::int64_t>();
+  if (j.is_number_float()) return j.get<double>();
+  return nullptr;
+}
+
 std::optional<std::string> LeafText(const json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_number() || v.is_boolean()) return v.dump();
   return std::nullopt;
 }
 
-std::optional<std::int32_t> LeafInt(const json& v) {
-  constexpr double lo = std::numeric_limits<std::int32_t>::min();
-  constexpr double hi = std::numeric_limits<std::int32_t>::max();
-  if (v.is_number_integer() || v.is_number_unsigned()) {
-    if (v.is_number_unsigned()) {
-      auto u = v.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(hi)) return std::nullopt;
-      return static_cast<std::int32_t>(u);
-    }
+std::optional<std::int32_t> LeafInt(const json& v, bool* clamped) {
+  // Numbers beyond the 32-bit range read as the nearest bound; the caller reports it.
+  auto bound = [clamped](double d) {
+    if (clamped) *clamped = true;
+    return d < 0 ? kAmountMin : kAmountMax;
+  };
+  if (clamped) *clamped = false;
+  if (v.is_number_unsigned()) {
+    auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(kAmountMax)) return bound(1);
+    return static_cast<std::int32_t>(u);
+  }
+  if (v.is_number_integer()) {
     auto i = v.get<std::int64_t>();
-    if (i < lo || i > hi) return std::nullopt;
+    if (i < kAmountMin || i > kAmountMax) return bound(static_cast<double>(i));
     return static_cast<std::int32_t>(i);
   }
   if (v.is_number_float()) {
     double d = v.get<double>();
-    if (!std::isfinite(d) || d != std::trunc(d) || d < lo || d > hi) return std::nullopt;
+    if (!std::isfinite(d) || d != std::trunc(d)) return std::nullopt;
+    if (d < kAmountMin || d > kAmountMax) return bound(d);
     return static_cast<std::int32_t>(d);
   }
   if (v.is_string()) {
@@ -103,10 +129,10 @@ bool ReadTextField(const json& node, const char* key, std::string& out) {
   return true;
 }
 
-bool ReadIntField(const json& node, const char* key, std::int32_t& out) {
+bool ReadIntField(const json& node, const char* key, std::int32_t& out, bool* clamped) {
   const json* v = Member(node, key);
   if (!v) return false;
-  auto i = LeafInt(*v);
+  auto i = LeafInt(*v, clamped);
   if (!i) return false;
   out = *i;
   return true;
@@ -191,6 +217,10 @@ std::optional<Mail> ReadMail(const json& node, std::string& problem) {
   if (!Need(node, "attachment", problem,
             [&](const json& n, const char* k) { return ReadIntField(n, k, m.attachment); }))
     return std::nullopt;
+  if (IsOutsideGrantRefused(m.attachment)) {
+    problem = "field attachment holds " + std::to_string(m.attachment) + ", a negative grant";
+    return std::nullopt;
+  }
   return m;
 }
 
@@ -207,7 +237,12 @@ std::optional<PlayerInfo> ReadPlayerInfo(const json& node, std::vector<std::stri
     dst = 0;
     const json* v = Member(node, key);
     if (!v) return;  // a missing number reads as 0
-    if (!ReadIntField(node, key, dst)) problems.push_back(std::string("field ") + key + " is not an integer");
+    bool clamped = false;
+    if (!ReadIntField(node, key, dst, &clamped))
+      problems.push_back(std::string("field ") + key + " is not an integer");
+    else if (clamped)
+      problems.push_back(std::string("field ") + key + " holds " + v->dump() +
+                         ", outside the 32-bit range; read as " + std::to_string(dst));
   };
   text("userID", p.userID);
   text("playerName", p.playerName);
@@ -237,6 +272,22 @@ std::optional<PlayerInfo> ReadPlayerInfo(const json& node, std::vector<std::stri
   }
   text("coins", p.coins);
   return p;
+}
+
+PendingRankChange ReadPendingRankChange(const json& playerNode) {
+  PendingRankChange p;
+  const json* s = Member(playerNode, "settlement");
+  if (!s || !s->is_object()) return p;
+  std::int32_t change = 0;
+  auto key = s->find("key");
+  if (key == s->end() || !key->is_string() || !ReadIntField(*s, "rankPointChange", change)) return p;
+  p.key = key->get<std::string>();
+  p.change = change;
+  return p;
+}
+
+json ToJson(const PendingRankChange& p) {
+  return {{"key", p.key}, {"rankPointChange", p.change}};
 }
 
 }  // namespace qv

@@ -23,8 +23,13 @@ DatabaseReference MailCounter(const DatabaseReference& root, std::string_view ui
 // same counters.
 Async<TransactionResult> AddToCounter(const DatabaseReference& ref, int delta);
 
-// Writes `mail` under a new push key of the player's inbox, then raises the inbox counter. The returned
-// operation completes when the mail is written (faulted when it was not); the counter follows.
+// Removes the node by transaction; committed is true only when there was something to remove, so two
+// removals of the same node count it off once.
+Async<TransactionResult> RemoveIfPresent(const DatabaseReference& ref);
+
+// Writes `mail` under a new push key of the player's inbox and raises the inbox counter, both in one
+// transaction of the inbox node (a counter that cannot be read is rebuilt from the mails). The returned
+// operation completes when both are written (faulted when neither was).
 class Mail;
 Async<Unit> WriteMail(const DatabaseReference& root, const std::string& uid, const Mail& mail);
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "data/DBManager.h"
 #include "menus/MenuButtons.h"
+#include "menus/MenuIcons.h"
 #include "menus/MenuOverlay.h"
 #include "menus/MenuPages.h"
 #include "menus/PlayerInfoUI.h"
@@ -78,22 +80,34 @@ void BuildPlayerPanel(GameObject* canvas) {
   ui->UserRankIcon = Ref<Image>(rankIcon);
 
   // The mail button's place: the inbox screen attaches itself here.
-  Button* mail = IconButton(g, "MailButton", "Bubble", -128);
+  Button* mail = IconButton(g, "MailButton", kMailIcon, -128);
   if (auto& attach = InboxAttach()) {
     attach(*mail->gameObject());
   } else {
+    // Until the inbox screen attaches itself: the waiting mails' titles, without their claim.
     mail->onClick.Add(mail, [] {
       OpenMenuOverlay("Inbox", [](GameObject& root) {
         AddOverlayBackButton(root);
         Label* t = ui::CreateLabel(&root, Text("MenuButtons", "MAIL"), 44, Color::White(),
                                    TextAnchor::MiddleCenter, "Title");
-        RectOf(t->gameObject())->Place({0.5f, 1}, {0, -30}, {400, 70});
-        Label* none = ui::CreateLabel(&root, Text("MenuButtons", "NoMail"), 30);
-        RectOf(none->gameObject())->Place({0.5f, 0.5f}, {0, 0}, {600, 80});
+        RectOf(t->gameObject())->Place({0.5f, 1}, {40, -30}, {360, 70});
+        Label* list = ui::CreateLabel(&root, "", 30, Color::White(), TextAnchor::UpperCenter, "MailList");
+        RectOf(list->gameObject())->Stretch(40, 200, 40, 160);
+        DBManager* db = DBManager::Instance();
+        if (!db) return;
+        Ref<Label> shown(list);
+        db->LoadMails().Then([shown](const Async<Unit>&) {
+          const DBManager* d = DBManager::Instance();
+          if (!shown || !d) return;
+          std::string text;
+          for (const Mail& m : d->mailEntries)
+            text += m.titleText + (m.attachment > 0 ? "  +" + std::to_string(m.attachment) : "") + "\n";
+          shown->text = text.empty() ? Text("MenuButtons", "NoMail") : text;
+        });
       });
     });
   }
-  Button* settings = IconButton(g, "SettingsButton", "Star", -24);
+  Button* settings = IconButton(g, "SettingsButton", kSettingsIcon, -24);
   settings->onClick.Add(settings, [] {
     if (auto& open = SettingsOpener()) open();
   });
@@ -164,6 +178,7 @@ void SetMenuSettingsOpener(std::function<void()> open) {
 }
 
 void BuildMenuFrame() {
+  RegisterMenuIcons();
   GameObject* canvas = ui::CreateCanvas("Menu Canvas");
   canvas->SetActive(false);
   ui::CreateEventSystem();

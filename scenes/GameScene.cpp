@@ -340,6 +340,13 @@ GameObject* RewardLine(GameObject* card, const std::string& name, const std::str
   return row;
 }
 
+// Above the buttons, hidden until a result could not be stored.
+Label* SaveProblemLine(GameObject* card) {
+  Label* l = Text(card, "", 24, {0.5f, 0}, {0, 165}, {540, 80}, Color::FromRGBA8(190, 30, 30));
+  l->gameObject()->SetActive(false);
+  return l;
+}
+
 // The coin of a reward line, in place of the line's plain icon; a press shows what it adds to the dice.
 EnchantCoinButton* CoinDisplay(GameObject* row) {
   if (GameObject* icon = row->Find("Icon")) icon->SetActive(false);
@@ -382,6 +389,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
         Ref<Button>(ScreenButton(card, "Watch ad", "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
     p->goToMenuButton =
         Ref<Button>(ScreenButton(card, "Continue", "ButtonGreen", {0.5f, 0}, {140, 70}, {240, 80}));
+    p->saveProblemText = Ref<Label>(SaveProblemLine(card));
     manager->WinPanel = Ref<ResultWinPanel>(p);
   }
   {  // lose
@@ -391,6 +399,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
     Text(card, "Your base has fallen.", 32, {0.5f, 0.5f}, {0, 20}, {520, 60}, ink);
     p->goToMenuButton =
         Ref<Button>(ScreenButton(card, "Continue", "ButtonGreen", {0.5f, 0}, {0, 70}, {280, 80}));
+    p->saveProblemText = Ref<Label>(SaveProblemLine(card));
     manager->LosePanel = Ref<ResultLosePanel>(p);
   }
   {  // mine
@@ -405,6 +414,7 @@ void BuildResultPanels(GameObject* canvas, ResultPanelManager* manager) {
         Ref<Button>(ScreenButton(card, "Watch ad", "ButtonYellow", {0.5f, 0}, {-140, 70}, {240, 80}));
     p->goToMenuButton =
         Ref<Button>(ScreenButton(card, "Continue", "ButtonGreen", {0.5f, 0}, {140, 70}, {240, 80}));
+    p->saveProblemText = Ref<Label>(SaveProblemLine(card));
     manager->MinePanel = Ref<ResultMinePanel>(p);
   }
 }

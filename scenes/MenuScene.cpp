@@ -32,6 +32,11 @@ class MenuStart : public Component {
       return;
     }
     SyncBattleManagerWithPlayer();
+    static bool first = true;
+    if (first) {
+      first = false;
+      Log::Step("menu: ready ", MillisecondsSinceStart(), " ms after start");
+    }
     if (HasPendingQuickBattle()) LaunchBattle(TakePendingQuickBattle(), *this);
   }
   void OnEnable() override {
@@ -46,6 +51,7 @@ void BuildMusic(bool withPanel) {
   GameObject* host = World::Create("BGMPlayer");
   host->SetActive(false);
   auto* player = host->AddComponent<BGMPlayer>();
+  player->startDelay = 0.3f;  // after the screen's first frames: it takes input before the track is made
   if (withPanel) {
     GameObject* canvas = ui::CreateCanvas("Music Canvas", 10);
     Image* strip = ui::CreatePanel(canvas, "PanelDark", Color::White().WithAlpha(0.9f), "BGMPanel");

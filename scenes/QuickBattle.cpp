@@ -2,6 +2,7 @@
 // (quorvane --battle ...), started once the menu has the player loaded, and the stand-in battle pages
 // of the menu. Also the long-lived managers every scene with battles needs.
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "battle/BalanceAdjuster.h"
@@ -28,6 +29,9 @@ namespace qv {
 extern bool gQuickBattleAutoplay;
 
 namespace {
+
+// Taken while the program's statics are set up, before main runs.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 QuickBattle& Pending() {
   static QuickBattle q;
@@ -61,6 +65,12 @@ class QuickBattleStarter : public Component {
 };
 
 }  // namespace
+
+long MillisecondsSinceStart() {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart)
+          .count());
+}
 
 int NextExplorationStage() {
   const auto* db = DBManager::Instance();

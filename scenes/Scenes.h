@@ -55,6 +55,8 @@ QuickBattle TakePendingQuickBattle();
 bool HasPendingQuickBattle();
 // The stage the player's exploration continues with (1..41).
 int NextExplorationStage();
+// Milliseconds since the program started (start-up figures in the log).
+long MillisecondsSinceStart();
 // Hands the loaded player record, catalogue and selected deck to the battle manager.
 void SyncBattleManagerWithPlayer();
 

@@ -7,11 +7,15 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev
+  libcpp-httplib-dev libssl-dev libpq-dev postgresql
   libsqlite3-dev sqlite3
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
   fonts-dejavu-core
+  xdg-utils
 )
+# The fuzz preset builds with clang and its libFuzzer runtime; only `scripts/setup.sh --fuzz` adds them.
+if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 
 say() { printf '[setup] %s\n' "$*"; }
 

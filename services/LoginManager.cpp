@@ -3,6 +3,7 @@
 #include "battle/SceneChanger.h"
 #include "data/DBManager.h"
 #include "platform/engine/Scene.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Graphic.h"
 #include "tutorial/TutorialManager.h"
@@ -43,7 +44,8 @@ void LoginManager::SignInGameServicesAsync() {
   Ref<LoginManager> self(this);
   auth->SignIn().Then([self](const Async<AuthUser>& r) {
     if (!self) return;
-    if (Label* l = self->DebugText.get()) l->text = r.IsFaulted() ? "failed" : "success";
+    if (Label* l = self->DebugText.get())
+      l->text = Localization::Instance().Text("Login", r.IsFaulted() ? "SignInFailed" : "SignInSucceeded");
     if (r.IsFaulted()) Log::Error("sign-in failed: ", r.Error());
     self->HandleSignInWithUser(r);
   });
@@ -110,15 +112,15 @@ Task LoginManager::CheckPlayer(std::string uid) {
     } else if (state == UserRecordState::Exists) {
       bExistingPlayer = true;
       // The record is read here, so the first menu opens without the loading screen's pause.
+      // The server status is read alongside, so the gate costs no frame of its own.
+      Async<Unit> status = db->LoadServerStatus();
       auto load = co_await WaitFor(db->LoadUserDB(uid));
       if (load.IsFaulted()) {
         fault();
         co_await WaitForSecondsRealtime(kRetrySeconds);
         continue;
       }
-      db = DBManager::Instance();
-      if (!db) break;
-      co_await WaitFor(db->LoadServerStatus());
+      co_await WaitFor(status);
       db = DBManager::Instance();
       // A closed server shows its notice and keeps the sign-in screen.
       if (db && db->CheckServerStatus()) SceneChanger::LoadSceneByName("Menu");

@@ -23,6 +23,8 @@ const char* KeyOf(int kind) {
       return "UpdateRequired";
     case 4:
       return "Tamper";
+    case 5:
+      return "StoreUnusable";
     default:
       return nullptr;
   }
@@ -41,6 +43,9 @@ void NoticeCanvas::SetNoticeText(int k) {
     if (Label* l = noticeText.get()) l->text = Text(key);
   if (GameObject* b = TotheVELMORAButton.get()) b->SetActive(k == 2);
   if (GameObject* b = UpdateButton.get()) b->SetActive(k == 3);
+  // The close control stands alone in the middle, or on the left of the notice's own button.
+  if (Button* c = CloseButton.get())
+    RectOf(c->gameObject())->anchoredPosition.x = (k == 2 || k == 3) ? -140.f : 0.f;
 }
 
 void NoticeCanvas::Close() {

@@ -45,6 +45,14 @@ void BGMPlayer::OnEnable() {
   }
   if (bgmClips.empty()) return;
   audioIndex = Random::Range(0, static_cast<int>(bgmClips.size()));
+  if (startDelay > 0)
+    StartTask(StartLater());
+  else
+    PlayMusic();
+}
+
+Task BGMPlayer::StartLater() {
+  co_await WaitForSecondsRealtime(startDelay);
   PlayMusic();
 }
 

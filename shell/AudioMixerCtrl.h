@@ -37,6 +37,9 @@ class BGMPlayer : public Component {
   std::vector<std::string> bgmClips;  // default: every track the audio service has
   std::vector<std::string> bgmInfo;   // titles, parallel to bgmClips (default: table "Music")
   int audioIndex = 0;
+  // Real seconds between showing and the first PlayMusic: a track is made when it starts (tens of
+  // milliseconds), which a screen's first interactive frame should not wait for. 0: at once.
+  float startDelay = 0;
   Ref<GameObject> BGMPanel;
   Ref<Label> BGMtext;
 
@@ -51,6 +54,7 @@ class BGMPlayer : public Component {
 
  private:
   Task EndWatcher();
+  Task StartLater();
   void Advance();
   Task FadeOut();
   void ShowTitle();

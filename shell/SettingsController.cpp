@@ -107,8 +107,7 @@ void BuildSettings(GameObject& root) {
   // The music now playing.
   RowLabel(r, Text("NowPlaying"), -740, "NowPlayingLabel");
   Label* track = ui::CreateLabel(r, "", 26, Color::White(), TextAnchor::MiddleLeft, "TrackTitle");
-  track->shrinkToFit = true;
-  track->wrap = false;
+  track->shrinkToFit = true;  // long titles take two lines
   Place(track->gameObject(), 290, -740, 170, 60);
   Button* next = ui::CreateButton(r, Text("NextTrack"), "ButtonGrey", "NextTrackButton");
   Place(next->gameObject(), 470, -736, 210, 68);

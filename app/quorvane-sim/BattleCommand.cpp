@@ -25,6 +25,7 @@
 #include "battle/BalanceSettings.h"
 #include "battle/BattleSimulation.h"
 #include "battle/StageCatalogue.h"
+#include "battle/StageProgression.h"
 #include "data/ListFormats.h"
 #include "heroes/HeroCatalogue.h"
 #include "platform/services/Log.h"
@@ -147,7 +148,7 @@ int RunBattleCommand(int argc, char** argv) {
   }
   if (stage > 0 && (opDeckGiven || difficultyGiven))
     return Usage("--stage gives the opponent's deck and difficulty; leave out --op-deck and --difficulty");
-  Log::SetQuiet(true);
+  sim::QuietLog();
   std::vector<std::string> errors;
   auto catalogue = HeroCatalogue::LoadDefault(&errors);
   if (!catalogue) {
@@ -182,9 +183,10 @@ int RunBattleCommand(int argc, char** argv) {
       for (const auto& e : stageErrors) std::fprintf(stderr, "  %s\n", e.c_str());
       return 1;
     }
-    o.opDeck = entry->opTeam;
-    o.difficulty = entry->stageDifficulty;
-    if (progress < 0) progress = stage;
+    const SimOptions staged = StageBattleOptions(*entry, o.playerDeck, o.seed);
+    o.opDeck = staged.opDeck;
+    o.difficulty = staged.difficulty;
+    if (progress < 0) progress = staged.progress;
   }
   o.progress = std::max(progress, 0);
 

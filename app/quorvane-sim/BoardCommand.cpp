@@ -18,6 +18,7 @@
 #include "platform/engine/HeadlessApp.h"
 #include "platform/engine/Input.h"
 #include "platform/services/Log.h"
+#include "SimArgs.h"
 
 namespace qv {
 namespace {
@@ -179,7 +180,7 @@ int RunBoardCommand(int argc, char** argv) {
     }
   }
 
-  Log::SetQuiet(true);
+  sim::QuietLog();
   const BalanceSettings balance = BalanceSettings::LoadDefault();
   BoardSession session(a, balance);
   session.Print("start");

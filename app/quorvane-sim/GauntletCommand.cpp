@@ -122,7 +122,7 @@ int RunGauntletCommand(int argc, char** argv) {
     }
   }
 
-  Log::SetQuiet(true);
+  sim::QuietLog();
   auto catalogue = HeroCatalogue::LoadDefault();
   if (!catalogue || catalogue->Count() < 12 || catalogue->Count() % 6 != 0) {
     std::fprintf(stderr, "quorvane-sim gauntlet: the hero catalogue cannot be read or is too small\n");

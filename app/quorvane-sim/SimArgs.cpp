@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/services/Log.h"
 
 namespace qv::sim {
 namespace {
@@ -56,6 +59,13 @@ bool ReadWhole(std::string_view option, const char* text, long long min, long lo
 
 bool IsHelp(std::string_view arg) {
   return arg == "--help" || arg == "-h";
+}
+
+void QuietLog() {
+  Log::SetQuiet(true);
+  Log::SetSink([](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Error) std::fprintf(stderr, "[error] %s\n", line.c_str());
+  });
 }
 
 }  // namespace qv::sim

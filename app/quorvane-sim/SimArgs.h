@@ -19,4 +19,7 @@ bool ReadWhole(std::string_view option, const char* text, long long min, long lo
 // "--help" or "-h".
 bool IsHelp(std::string_view arg);
 
+// The simulator's log: errors on standard error, nothing else (a scene is loaded for every battle).
+void QuietLog();
+
 }  // namespace qv::sim

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "platform/services/DataFolder.h"
 #include "platform/db/DatabaseCore.h"
 #include "platform/db/DbPath.h"
 #include "platform/db/JsonOrder.h"
 #include "platform/db/MemoryStore.h"
 #include "platform/db/SqliteStore.h"
+#include "platform/services/DataFolder.h"
 
 namespace qv {
 namespace {
@@ -250,12 +250,30 @@ void DatabaseCore::AddListener(std::shared_ptr<ListenerState> l) {
     Log::Info("[Database] ValueListener ", Shown(l->path), " IsCompleted");
     listeners_.push_back(l);
     Refresh(l);
+    // Changes made by others arrive from the store's thread and are read again on the worker. The
+    // queued task runs only while the core exists: the worker drains its queue before the core goes.
+    std::weak_ptr<ListenerState> weak = l;
+    std::shared_ptr<WorkQueue> q = work_;
+    l->watch = store_->Watch(l->path, [this, q, weak] {
+      {
+        std::lock_guard lock(q->mutex);
+        if (q->stop) return;
+        q->tasks.push_back([this, weak] {
+          if (auto s = weak.lock(); s && !s->removed) Refresh(s);
+        });
+      }
+      q->wake.notify_one();
+    });
   });
 }
 
 void DatabaseCore::RemoveListener(std::shared_ptr<ListenerState> l) {
   l->removed = true;
-  Enqueue([this, l] { std::erase(listeners_, l); });
+  Enqueue([this, l] {
+    if (l->watch) store_->Unwatch(l->watch);
+    l->watch = 0;
+    std::erase(listeners_, l);
+  });
 }
 
 // ---- Database -----------------------------------------------------------------------------------
@@ -290,6 +308,7 @@ void Database::SetTransactionHook(TransactionHook hook) const {
 }
 
 std::shared_ptr<Database> OpenDatabase(const std::string& where) {
+  IgnoreFileSizeSignal();  // a size limit then fails the write (SQLITE_FULL) instead of killing us
   if (where.empty() || where == "memory")
     return std::make_shared<Database>(std::make_unique<MemoryStore>(), "", "memory");
   std::filesystem::path parent = std::filesystem::path(where).parent_path();

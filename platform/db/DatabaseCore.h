@@ -34,6 +34,7 @@ struct ListenerState {
   bool delivered = false;
   nlohmann::json last;
   std::vector<std::string> lastOrder;
+  int watch = 0;  // the store's watch handle, when others write the store too
 };
 
 class DatabaseCore {

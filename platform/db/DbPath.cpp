@@ -1,6 +1,7 @@
 #include "platform/db/DbPath.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace qv {
 
@@ -22,8 +23,40 @@ std::string Printable(std::string_view text, size_t maxBytes) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int n;
+    std::uint32_t cp;
+    if (c >= 0xc2 && c <= 0xdf)
+      n = 1, cp = c & 0x1f;
+    else if (c >= 0xe0 && c <= 0xef)
+      n = 2, cp = c & 0x0f;
+    else if (c >= 0xf0 && c <= 0xf4)
+      n = 3, cp = c & 0x07;
+    else
+      return false;
+    if (end - p <= n) return false;
+    for (int i = 1; i <= n; ++i) {
+      if ((p[i] & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3f);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
+      return false;
+    p += n + 1;
+  }
+  return true;
+}
+
 std::string CheckKey(std::string_view key) {
   if (key.empty()) return "empty key";
+  if (!IsValidUtf8(key)) return "key \"" + Printable(key) + "\" is not valid UTF-8";
   if (key.size() > kMaxKeyBytes) return "key longer than " + std::to_string(kMaxKeyBytes) + " bytes";
   for (unsigned char c : key) {
     if (c < 0x20 || c == 0x7f) return "key \"" + Printable(key) + "\" contains a control character";
@@ -134,6 +167,10 @@ bool Normalise(const nlohmann::json& in, size_t depth, nlohmann::json& out, std:
       if (!child(std::to_string(i), in[i])) return false;
   } else if (in.is_number_float() && !std::isfinite(in.get<double>())) {
     error = "invalid value: number is not finite";
+    return false;
+  } else if (in.is_string() && !IsValidUtf8(in.get_ref<const std::string&>())) {
+    error =
+        "invalid value: text \"" + Printable(in.get_ref<const std::string&>(), 40) + "\" is not valid UTF-8";
     return false;
   } else if (in.is_binary() || in.is_discarded()) {
     error = "invalid value: not JSON data";

@@ -16,6 +16,10 @@ inline constexpr size_t kMaxDepth = 32;
 // Empty result means the key is acceptable.
 std::string CheckKey(std::string_view key);
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing above
+// U+10FFFF. Keys and text values must pass; the stores and every reader assume it.
+bool IsValidUtf8(std::string_view text);
+
 // Splits and validates; on failure returns false and sets `error`.
 bool SplitPath(std::string_view path, std::vector<std::string>& segments, std::string& error);
 // Canonical form of `path`, or "" with `error` set.
@@ -34,7 +38,8 @@ std::string Printable(std::string_view text, size_t maxBytes = 120);
 
 // The stored form of a value written at a path of depth `baseDepth`: arrays become objects keyed
 // "0".."n-1", null members and empty objects vanish (so the result may be null, meaning removal).
-// Checks every key and the total depth; on failure returns false and sets `error`.
+// Checks every key, every text value (UTF-8) and the total depth; on failure returns false and sets
+// `error`.
 bool NormaliseValue(const nlohmann::json& in, size_t baseDepth, nlohmann::json& out, std::string& error);
 
 }  // namespace qv

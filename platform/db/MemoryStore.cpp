@@ -44,12 +44,16 @@ void MemoryStore::Put(const std::string& path, const nlohmann::json& value) {
 }
 
 StoreStatus MemoryStore::Update(const std::vector<StoreWrite>& writes) {
+  for (const StoreWrite& w : writes)
+    if (StoreStatus st = CheckRootWrite(w.path, w.value); !st.ok()) return st;
   for (const StoreWrite& w : writes) Put(w.path, w.value);
   return StoreStatus::Ok();
 }
 
 StoreStatus MemoryStore::CompareAndSet(const std::string& path, const nlohmann::json& expected,
                                        const nlohmann::json& value, bool& swapped) {
+  swapped = false;
+  if (StoreStatus st = CheckRootWrite(path, value); !st.ok()) return st;
   nlohmann::json current;
   Get(path, current);
   swapped = current == expected;

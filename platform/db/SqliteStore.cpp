@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "platform/db/DbPath.h"
 #include "platform/db/JsonOrder.h"
@@ -77,6 +79,13 @@ class SqliteStore::Stmt {
     int n = sqlite3_column_bytes(s_, i);
     return p ? std::string(static_cast<const char*>(p), n) : std::string();
   }
+  // Valid until the next Step or Reset.
+  std::string_view ColumnView(int i) const {
+    const void* p = sqlite3_column_blob(s_, i);
+    int n = sqlite3_column_bytes(s_, i);
+    return p ? std::string_view(static_cast<const char*>(p), n) : std::string_view();
+  }
+  int64_t ColumnInt(int i) const { return sqlite3_column_int64(s_, i); }
   bool IsNull(int i) const { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
   void Reset() {
     if (!s_) return;
@@ -118,13 +127,32 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& file, std::str
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(db, fd, file));
   std::string why;
+  // Checked before anything writes to the file: a damaged index or page would otherwise be used and
+  // damage more, and the file is left exactly as it is so that it can be saved or inspected.
+  {
+    Stmt& q = store->Prepare("PRAGMA quick_check");
+    std::string findings;
+    int rc = q.ok() ? SQLITE_ROW : SQLITE_ERROR;
+    for (int rows = 0; q.ok() && (rc = q.Step()) == SQLITE_ROW && rows < 5; ++rows) {
+      if (!findings.empty()) findings += "; ";
+      findings += q.Column(0);
+    }
+    q.Reset();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) findings = store->SqlError();
+    if (findings != "ok") {
+      error = "database " + file + " is damaged (SQLite quick check: " + Printable(findings, 300) +
+              "); it was not used and is kept unchanged";
+      return nullptr;
+    }
+  }
   // journal_mode answers with the mode in force; a file that cannot do WAL would lose the guarantee.
   {
     Stmt& s = store->Prepare("PRAGMA journal_mode=WAL");
     std::string mode = s.ok() && s.Step() == SQLITE_ROW ? s.Column(0) : std::string();
     s.Reset();
     if (mode.empty()) {
-      error = "database " + file + " cannot be opened: " + store->SqlError();
+      error = "database " + file + " cannot be opened: " + store->SqlError() +
+              "; it was not used and is kept unchanged";
       return nullptr;
     }
     if (mode != "wal") {
@@ -161,7 +189,7 @@ SqliteStore::SqliteStore(sqlite3* db, int lockFd, std::string file)
 SqliteStore::~SqliteStore() {
   stmts_.clear();
   sqlite3_close(db_);
-  ::close(lockFd_);  // releases the lock
+  if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
 }
 
 SqliteStore::Stmt& SqliteStore::Prepare(const char* sql) {
@@ -185,16 +213,51 @@ bool SqliteStore::Exec(const char* sql, std::string& error) {
 }
 
 // IMMEDIATE takes the write lock before the first read, so a read-modify-write cannot interleave with
-// another writer on the file.
+// another writer on the file. Inside a batch each write is a savepoint of the batch's transaction.
 bool SqliteStore::Begin(std::string& error) {
-  return Exec("BEGIN IMMEDIATE", error);
+  return Exec(batch_ ? "SAVEPOINT one_write" : "BEGIN IMMEDIATE", error);
 }
 
 StoreStatus SqliteStore::Finish(bool ok, std::string error) {
-  if (ok && Exec("COMMIT", error)) return StoreStatus::Ok();
   std::string ignored;
+  if (batch_) {
+    if (ok && Exec("RELEASE one_write", error)) return StoreStatus::Ok();
+    Exec("ROLLBACK TO one_write", ignored);
+    Exec("RELEASE one_write", ignored);
+    return StoreStatus::Fail("database " + file_ + ": " + error);
+  }
+  if (ok && Exec("COMMIT", error)) return StoreStatus::Ok();
   if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", ignored);
   return StoreStatus::Fail("database " + file_ + ": " + error);
+}
+
+StoreStatus SqliteStore::BeginBatch() {
+  std::string error;
+  if (batch_) return StoreStatus::Fail("a batch is already open");
+  if (!Exec("BEGIN IMMEDIATE", error)) return StoreStatus::Fail("database " + file_ + ": " + error);
+  batch_ = true;
+  return StoreStatus::Ok();
+}
+
+StoreStatus SqliteStore::EndBatch(bool commit) {
+  if (!batch_) return StoreStatus::Fail("no batch is open");
+  batch_ = false;
+  std::string error, ignored;
+  if (commit && Exec("COMMIT", error)) return StoreStatus::Ok();
+  if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", ignored);
+  return commit ? StoreStatus::Fail("database " + file_ + ": " + error) : StoreStatus::Ok();
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::OpenReader(const std::string& file, std::string& error) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    error = "cannot open database " + file + " for reading: " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  std::unique_ptr<SqliteStore> store(new SqliteStore(db, -1, file));
+  store->readOnly_ = true;
+  return store;
 }
 
 #define QV_STMT(var, sql)   \
@@ -204,62 +267,120 @@ StoreStatus SqliteStore::Finish(bool ok, std::string error) {
     return false;           \
   }
 
-bool SqliteStore::ReadTree(const std::string& path, nlohmann::json& out, std::string& error) {
-  out = nullptr;
-  auto add = [&](const std::string& full, const std::string& raw) {
-    nlohmann::json leaf = nlohmann::json::parse(raw, nullptr, false);
-    if (leaf.is_discarded()) {
-      error = "stored value at " + full + " is not JSON";
-      return false;
-    }
-    std::string_view rel(full);
-    rel.remove_prefix(path.empty() ? 0 : path.size() + 1);
-    nlohmann::json* cur = &out;
-    size_t i = 0;
-    while (true) {
-      size_t j = rel.find('/', i);
-      std::string key(rel.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
-      if (!cur->is_object()) *cur = nlohmann::json::object();
-      cur = &(*cur)[key];
-      if (j == std::string_view::npos) break;
-      i = j + 1;
-    }
-    *cur = std::move(leaf);
-    return true;
-  };
-  if (!path.empty()) {
-    QV_STMT(self, "SELECT raw FROM node WHERE path = ?1");
-    int rc = self.Text(1, path).Step();
-    bool isLeaf = rc == SQLITE_ROW && !self.IsNull(0);
-    std::string raw = isLeaf ? self.Column(0) : std::string();
-    self.Reset();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-      error = SqlError();
-      return false;
-    }
-    if (rc == SQLITE_DONE) return true;
-    if (isLeaf) {
-      out = nlohmann::json::parse(raw, nullptr, false);
-      if (out.is_discarded()) {
-        out = nullptr;
-        error = "stored value at " + path + " is not JSON";
-        return false;
-      }
-      return true;
+namespace {
+
+// Places the stored leaf `raw` at `rel` (a canonical path relative to `root`, "" for root itself).
+bool PlaceLeaf(nlohmann::json& root, std::string_view rel, std::string_view raw, std::string_view full,
+               std::string& error) {
+  nlohmann::json leaf = nlohmann::json::parse(raw, nullptr, false);
+  if (leaf.is_discarded()) {
+    error = "stored value at " + std::string(full) + " is not JSON";
+    return false;
+  }
+  nlohmann::json* cur = &root;
+  size_t i = 0;
+  while (!rel.empty()) {
+    size_t j = rel.find('/', i);
+    std::string key(rel.substr(i, j == std::string_view::npos ? std::string_view::npos : j - i));
+    if (!cur->is_object()) *cur = nlohmann::json::object();
+    cur = &(*cur)[key];
+    if (j == std::string_view::npos) break;
+    i = j + 1;
+  }
+  *cur = std::move(leaf);
+  return true;
+}
+
+// The part of `full` below `base` when `full` is `base` itself ("") or lies below it; nullopt for a
+// sibling that only shares the prefix ("a-b" for "a").
+std::optional<std::string_view> Below(std::string_view full, std::string_view base) {
+  if (full.size() == base.size()) return std::string_view();
+  if (full[base.size()] != '/') return std::nullopt;
+  return full.substr(base.size() + 1);
+}
+
+}  // namespace
+
+// A reading statement sees one state of the file; several reading statements share one by running in
+// a read transaction, which in WAL mode neither waits for nor blocks the writer.
+class SqliteStore::ReadScope {
+ public:
+  explicit ReadScope(SqliteStore& s) : s_(s) {
+    own_ = sqlite3_get_autocommit(s_.db_) != 0;
+    if (own_) {
+      Stmt& b = s_.Prepare("BEGIN");
+      own_ = b.ok() && b.Run();
     }
   }
+  ~ReadScope() {
+    if (!own_) return;
+    Stmt& c = s_.Prepare("COMMIT");
+    if (!c.ok() || !c.Run()) {
+      std::string ignored;
+      s_.Exec("ROLLBACK", ignored);
+    }
+  }
+
+ private:
+  SqliteStore& s_;
+  bool own_ = false;
+};
+
+bool SqliteStore::ReadTree(const std::string& path, nlohmann::json& out, std::string& error) {
+  out = nullptr;
+  // One statement: the node and everything below it lie in [path, path + "0"); rows of siblings that
+  // merely share the prefix are skipped.
   QV_STMT(below, "SELECT path, raw FROM node WHERE path >= ?1 AND path < ?2 AND raw IS NOT NULL");
   QV_STMT(all, "SELECT path, raw FROM node WHERE raw IS NOT NULL");
-  Stmt& s = path.empty() ? all : below.Text(1, Low(path)).Text(2, High(path));
+  Stmt& s = path.empty() ? all : below.Text(1, path).Text(2, High(path));
   int rc;
   bool ok = true;
-  while ((rc = s.Step()) == SQLITE_ROW)
-    if (!add(s.Column(0), s.Column(1))) ok = false;
+  while ((rc = s.Step()) == SQLITE_ROW) {
+    std::string_view full = s.ColumnView(0);
+    std::optional<std::string_view> rel = path.empty() ? std::optional(full) : Below(full, path);
+    if (rel && !PlaceLeaf(out, *rel, s.ColumnView(1), full, error)) ok = false;
+  }
   s.Reset();
   if (rc != SQLITE_DONE) {
     error = SqlError();
     return false;
   }
+  return ok;
+}
+
+bool SqliteStore::ReadChildren(const std::string& path, std::vector<std::string> keys, StoreChildren& out,
+                               std::string& error) {
+  out.clear();
+  if (keys.empty()) return true;
+  // One statement for every chosen subtree: the keys arrive as a JSON array, and each one seeks its
+  // range of the primary key.
+  QV_STMT(rows,
+          "SELECT k.key, n.path, n.raw FROM json_each(?2) AS k JOIN node AS n "
+          "ON n.path >= ?1 || k.value AND n.path < ?1 || k.value || '0' "
+          "WHERE n.raw IS NOT NULL ORDER BY k.key, n.path");
+  nlohmann::json list = nlohmann::json::array();
+  for (const std::string& k : keys) list.push_back(k);
+  std::string prefix = path.empty() ? std::string() : path + "/";
+  rows.Text(1, prefix).Text(2, list.dump());
+  std::vector<nlohmann::json> values(keys.size());
+  int rc;
+  bool ok = true;
+  while ((rc = rows.Step()) == SQLITE_ROW) {
+    int64_t i = rows.ColumnInt(0);
+    if (i < 0 || static_cast<size_t>(i) >= keys.size()) continue;
+    std::string_view full = rows.ColumnView(1);
+    std::string_view base(full.data(), std::min(full.size(), prefix.size() + keys[i].size()));
+    std::optional<std::string_view> rel = Below(full, base);
+    if (rel && !PlaceLeaf(values[i], *rel, rows.ColumnView(2), full, error)) ok = false;
+  }
+  rows.Reset();
+  if (rc != SQLITE_DONE) {
+    error = SqlError();
+    return false;
+  }
+  out.reserve(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (!values[i].is_null()) out.emplace_back(std::move(keys[i]), std::move(values[i]));
   return ok;
 }
 
@@ -273,10 +394,17 @@ bool SqliteStore::InsertTree(const std::string& path, const nlohmann::json& valu
     ins.Null(5).Null(6);
   else
     ins.Text(5, ParentPath(parent)).Blob(6, EncodeKeyOrder(LastKey(parent)));
-  if (value.is_object())
+  if (value.is_object()) {
     ins.Blob(7, kObjectOrder).Null(8);
-  else
+  } else {
+    // The seam refuses malformed text before it gets here; a direct caller gets an error, not a throw.
+    if (value.is_string() && !IsValidUtf8(value.get_ref<const std::string&>())) {
+      ins.Reset();
+      error = "text at " + Printable(path) + " is not valid UTF-8";
+      return false;
+    }
     ins.Blob(7, EncodeValueOrder(value)).Text(8, value.dump());
+  }
   if (!ins.Run()) {
     error = SqlError();
     return false;
@@ -353,6 +481,9 @@ StoreStatus SqliteStore::Get(const std::string& path, nlohmann::json& out) {
 }
 
 StoreStatus SqliteStore::Update(const std::vector<StoreWrite>& writes) {
+  if (readOnly_) return StoreStatus::Fail("database " + file_ + " is open for reading only");
+  for (const StoreWrite& w : writes)
+    if (StoreStatus st = CheckRootWrite(w.path, w.value); !st.ok()) return st;
   std::string error;
   if (!Begin(error)) return Finish(false, error);
   bool ok = true;
@@ -364,6 +495,8 @@ StoreStatus SqliteStore::Update(const std::vector<StoreWrite>& writes) {
 StoreStatus SqliteStore::CompareAndSet(const std::string& path, const nlohmann::json& expected,
                                        const nlohmann::json& value, bool& swapped) {
   swapped = false;
+  if (readOnly_) return StoreStatus::Fail("database " + file_ + " is open for reading only");
+  if (StoreStatus st = CheckRootWrite(path, value); !st.ok()) return st;
   std::string error;
   if (!Begin(error)) return Finish(false, error);
   nlohmann::json current;
@@ -381,6 +514,7 @@ StoreStatus SqliteStore::Query(const std::string& path, const QuerySpec& spec, S
   out.clear();
   std::string error;
   bool ok;
+  ReadScope scope(*this);
   if (spec.order == QuerySpec::Order::Key) {
     ok = QueryByKeyIndex(path, spec, out, error);
   } else {
@@ -431,12 +565,7 @@ bool SqliteStore::QueryByKeyIndex(const std::string& path, const QuerySpec& spec
     return false;
   }
   if (last) std::reverse(names.begin(), names.end());
-  for (auto& n : names) {
-    nlohmann::json v;
-    if (!ReadTree(JoinPath(path, n), v, error)) return false;
-    out.emplace_back(std::move(n), std::move(v));
-  }
-  return true;
+  return ReadChildren(path, std::move(names), out, error);
 }
 
 bool SqliteStore::QueryByChildIndex(const std::string& path, const QuerySpec& spec, const std::string& child,
@@ -491,12 +620,9 @@ bool SqliteStore::QueryByChildIndex(const std::string& path, const QuerySpec& sp
   size_t from = 0, to = keys.size();
   if (spec.limitToFirst) to = std::min(to, *spec.limitToFirst);
   if (spec.limitToLast && *spec.limitToLast < to) from = to - *spec.limitToLast;
-  for (size_t i = from; i < to; ++i) {
-    nlohmann::json v;
-    if (!ReadTree(JoinPath(path, keys[i]), v, error)) return false;
-    out.emplace_back(keys[i], std::move(v));
-  }
-  return true;
+  std::vector<std::string> chosen(std::make_move_iterator(keys.begin() + from),
+                                  std::make_move_iterator(keys.begin() + to));
+  return ReadChildren(path, std::move(chosen), out, error);
 }
 
 std::string SqliteStore::IntegrityCheck() {

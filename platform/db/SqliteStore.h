@@ -32,11 +32,22 @@ class SqliteStore final : public Store {
                             const nlohmann::json& value, bool& swapped) override;
   StoreStatus Query(const std::string& path, const QuerySpec& spec, StoreChildren& out) override;
 
+  // A second connection to a store's file that only reads: it sees what was committed, without waiting
+  // for the writer (write-ahead logging). Needs no lock; its writes fail.
+  static std::unique_ptr<SqliteStore> OpenReader(const std::string& file, std::string& error);
+
+  // Group commit: between BeginBatch and EndBatch every write joins one transaction, each in a savepoint
+  // of its own (a failed write undoes only itself), so one sync makes the whole batch durable.
+  // EndBatch(false) undoes the batch.
+  StoreStatus BeginBatch();
+  StoreStatus EndBatch(bool commit);
+
   // "ok" when SQLite finds the file sound, else its findings.
   std::string IntegrityCheck();
 
  private:
   class Stmt;
+  class ReadScope;
   SqliteStore(sqlite3* db, int lockFd, std::string file);
   Stmt& Prepare(const char* sql);
   bool Exec(const char* sql, std::string& error);
@@ -47,6 +58,9 @@ class SqliteStore final : public Store {
   bool EnsureAncestors(const std::string& path, std::string& error);
   bool PruneAncestors(const std::string& path, std::string& error);
   bool ReadTree(const std::string& path, nlohmann::json& out, std::string& error);
+  // The subtrees of `keys` below `path`, in the given order, in one statement.
+  bool ReadChildren(const std::string& path, std::vector<std::string> keys, StoreChildren& out,
+                    std::string& error);
   bool QueryByChildIndex(const std::string& path, const QuerySpec& spec, const std::string& child,
                          StoreChildren& out, std::string& error);
   bool QueryByKeyIndex(const std::string& path, const QuerySpec& spec, StoreChildren& out,
@@ -57,6 +71,8 @@ class SqliteStore final : public Store {
   int lockFd_;
   std::string file_;
   std::vector<std::unique_ptr<Stmt>> stmts_;
+  bool batch_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace qv

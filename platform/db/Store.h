@@ -5,6 +5,7 @@
 //
 // A store is used from one thread at a time (the database worker); it does no locking of its own for
 // callers. Each write call is atomic: all of it is kept or none.
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -31,6 +32,13 @@ struct StoreWrite {
 // Children selected by a query, in query order.
 using StoreChildren = std::vector<std::pair<std::string, nlohmann::json>>;
 
+// The root holds only an object (or nothing); every store refuses anything else there the same way.
+inline StoreStatus CheckRootWrite(const std::string& path, const nlohmann::json& value) {
+  if (path.empty() && !value.is_null() && !value.is_object())
+    return StoreStatus::Fail("the root can only hold an object");
+  return StoreStatus::Ok();
+}
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -44,6 +52,12 @@ class Store {
                                     const nlohmann::json& value, bool& swapped) = 0;
   // The children of `path` selected and ordered by `spec`.
   virtual StoreStatus Query(const std::string& path, const QuerySpec& spec, StoreChildren& out) = 0;
+
+  // Stores that others write too (a shared server) tell of changes made elsewhere: `changed` is called,
+  // on a thread of the store's, whenever the node at `path` or anything below it may have changed.
+  // Returns a handle for Unwatch; 0 when nobody else writes, so that telling of local writes suffices.
+  virtual int Watch(const std::string& path, std::function<void()> changed) { return 0; }
+  virtual void Unwatch(int handle) {}
 };
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/LeakCheckSupport.h"
 #include "platform/sdl/PlayDriver.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/SdlAudio.h"
@@ -224,6 +225,7 @@ int RunApp(const AppOptions& o, PlayDriver* driver) {
       }
     }
     if (shot && frames == 0 && !SaveShot(*renderer, o.screenshot)) code = 1;
+    KeepLibrariesLoadedForLeakCheck();  // sanitizer builds: the drivers SDL unloads stay scanned
     World::Reset();
     Audio::Set(nullptr);
   }

@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -39,7 +43,13 @@ std::filesystem::path DataFolder() {
   return p;
 }
 
+void IgnoreFileSizeSignal() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
+
 bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes) {
+  IgnoreFileSizeSignal();
   // A name of its own per writer, so two processes sharing the folder never write one temporary file.
   static std::atomic<unsigned> counter{0};
   std::filesystem::path tmp = path;
@@ -52,9 +62,12 @@ bool WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes
   size_t off = 0;
   while (off < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + off, bytes.size() - off);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      const int e = n < 0 ? errno : ENOSPC;
       ::close(fd);
-      Log::Error("short write to ", tmp.string());
+      ::unlink(tmp.c_str());
+      Log::Error("cannot write ", tmp.string(), ": ", std::strerror(e));
       return false;
     }
     off += static_cast<size_t>(n);

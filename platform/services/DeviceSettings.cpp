@@ -1,5 +1,6 @@
 #include "platform/services/DeviceSettings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -19,6 +20,37 @@ SettingsState& S() {
   return s;
 }
 
+// Settings are flat (key -> number or text); a file nested deeper than this is not ours. The limit is
+// checked before parsing: a deeply nested value would parse, then overflow the stack when written back.
+constexpr int kMaxSettingsDepth = 16;
+
+// The deepest nesting of arrays and objects in `text`, brackets inside strings not counted; stops
+// counting once past `limit`.
+int NestingDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 void Load() {
   auto& s = S();
   if (s.loaded) return;
@@ -29,9 +61,14 @@ void Load() {
   if (!in) return;
   std::stringstream buf;
   buf << in.rdbuf();
-  auto parsed = nlohmann::json::parse(buf.str(), nullptr, false);
+  const std::string text = buf.str();
+  const bool tooDeep = NestingDepth(text, kMaxSettingsDepth) > kMaxSettingsDepth;
+  auto parsed = tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded)
+                        : nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
-    Log::Error("device settings ", s.file.string(), " are unreadable; using defaults");
+    Log::Error("device settings ", s.file.string(), " are unreadable",
+               tooDeep ? " (nested deeper than " + std::to_string(kMaxSettingsDepth) + " levels)" : "",
+               "; using defaults");
     std::error_code ec;
     std::filesystem::copy_file(s.file, s.file.string() + ".corrupt",
                                std::filesystem::copy_options::overwrite_existing, ec);
@@ -80,7 +117,9 @@ void DeviceSettings::DeleteAll() {
 }
 void DeviceSettings::Save() {
   Load();
-  WriteFileAtomic(S().file, S().values.dump(1));
+  // Text set through the setters is the game's own; a value that cannot be written as JSON (not UTF-8)
+  // is replaced rather than ending the program.
+  WriteFileAtomic(S().file, S().values.dump(1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 void DeviceSettings::UseFile(const std::filesystem::path& file) {
   S().file = file;

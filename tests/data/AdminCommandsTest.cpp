@@ -1,8 +1,12 @@
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "DataTestSupport.h"
 #include "data/AdminCommands.h"
+#include "tests/db/DbTestSupport.h"
 
 namespace qv::test {
 namespace {
@@ -119,6 +123,87 @@ TEST(AdminOnFile, MailsAPlayerOfTheEmbeddedStore) {
   EXPECT_EQ(admin.Result().Value(),
             (nlohmann::json{{"serverStatus", "on"}, {"appVersion", RunningAppVersion()}}))
       << "an embedded store starts seeded";
+}
+
+// What the operators' tool must survive: odd nodes, hostile names, text that is not UTF-8.
+TEST_F(Admin, ShowAndTopSurviveOddRecordsAndEscapeNames) {
+  NewPlayer("me");
+  Put("users/odd", 42);  // a player node that is not an object
+  EXPECT_EQ(Run({"show", "odd"}), 0) << err.str();
+  EXPECT_NE(out.str().find("42"), std::string::npos);
+  PutRank("evil", 1500);
+  Put("rank/evil/playerName", "Ev\nil\x1b[2J\xc2\x9b");
+  EXPECT_EQ(Run({"top"}), 0) << err.str();
+  const std::string listed = out.str();
+  EXPECT_EQ(listed.find('\x1b'), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("\xc2\x9b"), std::string::npos) << "a C1 control is escaped too";
+  EXPECT_NE(listed.find("Ev\\x0ail\\x1b[2J"), std::string::npos) << listed;
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 2) << "one line per player";
+}
+
+TEST_F(Admin, MailTextThatIsNotUtf8IsRefused) {
+  NewPlayer("me");
+  EXPECT_EQ(Run({"mail", "me", "Gift", "caf\xc3", "x", "5"}), 2);
+  EXPECT_NE(err.str().find("UTF-8"), std::string::npos) << err.str();
+  EXPECT_EQ(Run({"mail", "me", "Gift", "ok", "\xff", "5"}), 2);
+  EXPECT_EQ(Get("users/me/inbox/cnt"), 1) << "only the welcome mail";
+}
+
+TEST(AdminStoreOption, AThrowAwayStoreIsRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    int rc;
+    std::string store;
+  } cases[] = {
+      {{"--store=", "status", "on"}, 2, "default"},
+      {{"--store", "memory", "status", "on"}, 2, "default"},
+      {{"--store=memory", "top"}, 2, "default"},
+      {{"--store"}, 2, "default"},
+      {{"--store", "/tmp/x.db", "top"}, 0, "/tmp/x.db"},
+      {{"--store=/tmp/y.db", "top"}, 0, "/tmp/y.db"},
+      {{"top"}, 0, "default"},
+  };
+  for (auto& c : cases) {
+    std::ostringstream err;
+    std::string store = "default";
+    auto args = c.args;
+    EXPECT_EQ(TakeStoreOption(args, store, err), c.rc) << c.args[0];
+    EXPECT_EQ(store, c.store) << c.args[0];
+    if (c.rc == 0) EXPECT_TRUE(args.empty() || args[0] == "top") << c.args[0];
+  }
+}
+
+TEST(AdminShow, AValueNestedVeryDeepIsShownBounded) {
+  dbtest::TempDir dir;
+  const std::string file = dir.File("deep.db");
+  {
+    auto db = OpenDatabase(file);
+    ASSERT_TRUE(db->IsOpen());
+  }
+  {
+    // Written behind the store's back, as a damaged or hand-edited file could hold it.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    sqlite3_stmt* ins = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw,
+                                 "INSERT INTO node(path, parent, name, ksort, gparent, pksort, vsort, raw) "
+                                 "VALUES('users', '', 'users', x'04', NULL, NULL, x'05', NULL), "
+                                 "('users/deep', 'users', 'deep', x'04', '', x'04', x'04', ?1)",
+                                 -1, &ins, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(ins, 1, deep.data(), static_cast<int>(deep.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(ins), SQLITE_DONE);
+    sqlite3_finalize(ins);
+    sqlite3_close(raw);
+  }
+  HeadlessApp app(1);
+  auto db = OpenDatabase(file);
+  ASSERT_TRUE(db->IsOpen()) << db->OpenError();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunAdminCommand(*db, {"show", "deep"}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("[...]"), std::string::npos);
+  EXPECT_LT(out.str().size(), 2000u);
 }
 
 }  // namespace

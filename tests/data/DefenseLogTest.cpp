@@ -61,6 +61,7 @@ TEST_F(DefenseLogs, TheDefenderReadsTheTenOldest) {
   int64_t clock = 1'700'000'000'000;
   db->SetPushKeyClock([&clock] { return clock += 1000; }, 5);
   std::vector<std::string> keys;
+  for (int i = 0; i < 15; ++i) PutRank("att" + std::to_string(i), 1000);
   for (int i = 0; i < 15; ++i) {
     DatabaseReference slot = db->Root().Child("defenseLog/me/logs").Push();
     keys.push_back(slot.Key());
@@ -102,6 +103,7 @@ TEST_F(DefenseLogs, EmptyOrZeroCounterStillAnswers) {
 }
 
 TEST_F(DefenseLogs, MalformedLogsAreSkippedWithTheirKeys) {
+  for (const char* who : {"good", "x", "older"}) PutRank(who, 1000);
   Put("defenseLog/me/logs/a1", Log("good", true));
   nlohmann::json badDeck = Log("x", false);
   badDeck["deckInfo"] = "0,1|1,1|2,1|3,1|4,1|5,99|";

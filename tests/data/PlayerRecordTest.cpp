@@ -204,11 +204,12 @@ TEST_F(PlayerRecord, SaveUserDeckRefusals) {
 
 TEST_F(PlayerRecord, SaveAllDecksPublishesTheDefenceDeck) {
   NewPlayer("u1");
+  m->totalHeroes.At(9)->level = 2;  // owned: only playable decks are published
   m->playerDecks[3].heroesList[0] = m->totalHeroes.At(9);
   m->SaveALLDecks();
   Settle();
-  EXPECT_EQ(Get("users/u1/deck/3"), "9,0|1,1|2,1|3,1|4,1|5,1|");
-  EXPECT_EQ(Get("rank/u1/deckInfo"), "9,0|1,1|2,1|3,1|4,1|5,1|");
+  EXPECT_EQ(Get("users/u1/deck/3"), "9,2|1,1|2,1|3,1|4,1|5,1|");
+  EXPECT_EQ(Get("rank/u1/deckInfo"), "9,2|1,1|2,1|3,1|4,1|5,1|");
   EXPECT_EQ(m->PlayerInfo.deck[3], "0,1|1,1|2,1|3,1|4,1|5,1|") << "memory keeps the texts of the last load";
 }
 

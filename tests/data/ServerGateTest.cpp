@@ -1,4 +1,7 @@
+#include <fstream>
+
 #include "DataTestSupport.h"
+#include "tests/db/DbTestSupport.h"
 
 namespace qv::test {
 namespace {
@@ -57,7 +60,7 @@ TEST_F(ServerGate, NetworkCheckProbesTheEmbeddedStore) {
   Settle();
   EXPECT_TRUE(notices.empty());
 
-  // A store that cannot be opened fails the probe.
+  // A store that cannot be opened fails the probe, and the notice says that the saved game is unusable.
   auto broken = OpenDatabase("/proc/definitely/not/here.db");
   ASSERT_FALSE(broken->IsOpen());
   m->database = broken;
@@ -67,7 +70,27 @@ TEST_F(ServerGate, NetworkCheckProbesTheEmbeddedStore) {
     broken->WaitIdle();
     app.Frame();
   }
-  EXPECT_EQ(notices, std::vector<int>{1});
+  EXPECT_EQ(notices, std::vector<int>{static_cast<int>(NoticeKind::StoreUnusable)});
+}
+
+// An embedded store file that cannot be used (here: damaged) tells the player that, not "no network".
+TEST(ServerGateStore, AnUnusableStoreFileIsNamedInTheNotice) {
+  HeadlessApp app(3);
+  dbtest::TempDir dir;
+  const std::string file = dir.File("quorvane.db");
+  std::ofstream(file) << std::string(8192, 'x');
+  std::vector<int> notices;
+  DBManager::OnNoticeRequested.Add(&notices, [&](int k) { notices.push_back(k); });
+  DBManagerSetup s;
+  s.database = OpenDatabase(file);
+  s.botNamesText = "A\n";
+  ASSERT_FALSE(s.database->IsOpen());
+  DBManager::Create(std::move(s));
+  for (int i = 0; i < 5; ++i) app.Frame();
+  DBManager::OnNoticeRequested.Remove(&notices);
+  EXPECT_EQ(notices, std::vector<int>{static_cast<int>(NoticeKind::StoreUnusable)});
+  std::ifstream back(file);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(back)), {}), std::string(8192, 'x')) << "kept";
 }
 
 }  // namespace

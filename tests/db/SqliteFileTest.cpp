@@ -2,6 +2,7 @@
 // file that is not a store, and index answers equal to the in-memory evaluation.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,53 @@ TEST(SqliteFile, FileThatIsNotAStoreIsRefused) {
 
 // The index paths of the SQLite store (present children, missing ones, reversed limits) must give the
 // same answers as ordering the whole node in memory.
+// A file whose index no longer matches its table would answer queries wrongly; the quick check at open
+// refuses it, says so, and leaves the file as it was.
+TEST(SqliteFile, ADamagedIndexIsFoundAtOpenAndTheFileKept) {
+  dbtest::TempDir dir;
+  const std::string file = dir.File("damaged.db");
+  {
+    auto db = OpenDatabase(file);
+    ASSERT_TRUE(db->IsOpen());
+    for (int i = 0; i < 50; ++i)
+      Await(db->Reference("rank")
+                .Child("p" + std::to_string(i))
+                .SetValue(json{{"rankPoint", 1000 + i}, {"playerName", "n"}}));
+  }
+  {
+    // Break the index's page behind SQLite's back: its page-type byte becomes one no page has.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(raw,
+                           "SELECT rootpage, (SELECT page_size FROM pragma_page_size()) FROM sqlite_schema "
+                           "WHERE name = 'node_by_child'",
+                           -1, &q, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    const long page = sqlite3_column_int64(q, 0), size = sqlite3_column_int64(q, 1);
+    sqlite3_finalize(q);
+    sqlite3_exec(raw, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    ASSERT_GT(page, 1);
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp((page - 1) * size);
+    f.put('\x01');
+  }
+  std::ifstream before(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+  std::string error;
+  auto store = SqliteStore::Open(file, error);
+  EXPECT_FALSE(store);
+  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+  EXPECT_NE(error.find("kept unchanged"), std::string::npos) << error;
+  std::ifstream after(file, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes) << "the file was kept";
+  auto db = OpenDatabase(file);
+  EXPECT_FALSE(db->IsOpen());
+}
+
 TEST(SqliteFile, IndexedQueriesMatchInMemoryEvaluation) {
   dbtest::TempDir dir;
   std::string error;

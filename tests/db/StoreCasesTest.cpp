@@ -1,4 +1,5 @@
-// Behaviour every store must share, run against the memory store and a SQLite file.
+// Behaviour every store must share: run against the memory store and a SQLite file here
+// (StoreCasesLocal.cpp), and through quorvane-server on each of its backends (tests/server).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,14 +9,19 @@
 #include <set>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbPath.h"
+#include "platform/db/MemoryStore.h"
+#include "platform/db/SqliteStore.h"
 #include "platform/db/Store.h"
 #include "platform/services/Log.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/db/StoreCases.h"
 
 namespace qv {
 namespace {
 
 using dbtest::Await;
+using dbtest::StoreCases;
 using nlohmann::json;
 
 std::vector<std::string> Keys(const DataSnapshot& s) {
@@ -23,37 +29,6 @@ std::vector<std::string> Keys(const DataSnapshot& s) {
   for (const DataSnapshot& c : s.Children()) out.push_back(c.Key());
   return out;
 }
-
-class StoreCases : public ::testing::TestWithParam<std::string> {
- protected:
-  void SetUp() override {
-    Dispatcher::Drain();
-    db_ = OpenDatabase(GetParam() == "memory" ? "memory" : dir_.File("store.db"));
-    ASSERT_TRUE(db_->IsOpen()) << db_->OpenError();
-  }
-  void TearDown() override {
-    db_.reset();
-    Dispatcher::Drain();
-  }
-  DatabaseReference Ref(const std::string& path) { return db_->Reference(path); }
-  void Set(const std::string& path, const json& v) {
-    auto r = Await(Ref(path).SetValue(v));
-    ASSERT_TRUE(r.IsCompletedSuccessfully()) << path << ": " << r.Error();
-  }
-  json Get(const std::string& path) {
-    auto r = Await(Ref(path).GetValue());
-    EXPECT_TRUE(r.IsCompletedSuccessfully()) << r.Error();
-    return r.Result().Value();
-  }
-  std::vector<std::string> Run(const Query& q) {
-    auto r = Await(q.GetValue());
-    EXPECT_TRUE(r.IsCompletedSuccessfully()) << r.Error();
-    return Keys(r.Result());
-  }
-
-  dbtest::TempDir dir_;
-  std::shared_ptr<Database> db_;
-};
 
 TEST_P(StoreCases, OrderByChildRanksMixedTypesThenKeys) {
   Set("t", json::parse(R"({
@@ -367,8 +342,96 @@ TEST_P(StoreCases, EveryOperationLogsItsOutcome) {
   EXPECT_TRUE(faulted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StoreCases, ::testing::Values("memory", "sqlite"),
-                         [](const auto& info) { return info.param; });
+// Text that is not UTF-8 would throw once serialised (on the worker, ending the process); every write
+// path refuses it at the seam instead, with nothing written, and the database stays usable.
+TEST_P(StoreCases, TextThatIsNotUtf8IsRefusedEverywhere) {
+  const std::string bad = "caf\xc3";  // a lead byte without its continuation
+  const std::string overlong = "\xc0\xaf";
+  struct Case {
+    const char* what;
+    std::function<Async<Unit>()> write;
+  } cases[] = {
+      {"SetValue text", [&] { return Ref("u/name").SetValue(bad); }},
+      {"SetValue overlong", [&] { return Ref("u/name").SetValue(overlong); }},
+      {"nested text",
+       [&] {
+         return Ref("u").SetValue(json{{"deck", {{"0", bad}}}});
+       }},
+      {"key in a value",
+       [&] {
+         return Ref("u").SetValue(json{{bad, 1}});
+       }},
+      {"key in a path", [&] { return Ref("u").Child(bad).SetValue(1); }},
+      {"update",
+       [&] {
+         return Ref("u").UpdateChildren({{"/gold", 5}, {"/name", bad}});
+       }},
+      {"transaction",
+       [&] {
+         auto t = Ref("u/name").RunTransaction([bad](json& v) {
+           v = bad;
+           return TransactionAction::Commit;
+         });
+         AsyncSource<Unit> done;
+         t.Then([done](const Async<TransactionResult>& r) mutable {
+           if (r.IsFaulted())
+             done.SetError(r.Error());
+           else
+             done.SetResult({});
+         });
+         return done.GetAsync();
+       }},
+  };
+  for (auto& c : cases) {
+    auto r = Await(c.write());
+    EXPECT_TRUE(r.IsFaulted()) << c.what;
+    EXPECT_TRUE(Get("u").is_null()) << c.what << ": nothing written";
+  }
+  Set("u/name", "caf\xc3\xa9 \xe6\x97\xa5\xf0\x9f\x99\x82");  // é, 日, an emoji
+  EXPECT_EQ(Get("u/name"), "caf\xc3\xa9 \xe6\x97\xa5\xf0\x9f\x99\x82");
+}
+
+TEST(DbPath, Utf8Check) {
+  struct Case {
+    std::string text;
+    bool valid;
+  } cases[] = {{"", true},
+               {"plain", true},
+               {"\xc3\xa9", true},
+               {"\xed\x9f\xbf", true},
+               {"\xf4\x8f\xbf\xbf", true},
+               {"\xc3", false},
+               {"\x80", false},
+               {"\xc0\x80", false},
+               {"\xe0\x80\x80", false},
+               {"\xed\xa0\x80", false},
+               {"\xf4\x90\x80\x80", false},
+               {"\xff", false},
+               {"a\xe6\x97", false}};
+  for (auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << Printable(c.text);
+}
+
+// Through the Store interface itself (the server's backends call it directly), a scalar at the root is
+// refused the same way by both stores.
+TEST_P(StoreCases, AScalarAtTheRootIsRefusedByEveryStore) {
+  std::unique_ptr<Store> store;
+  if (GetParam() == "memory") {
+    store = std::make_unique<MemoryStore>();
+  } else {
+    std::string error;
+    store = SqliteStore::Open(dir_.File("direct.db"), error);
+    ASSERT_TRUE(store) << error;
+  }
+  ASSERT_TRUE(store->Update({{"a", 1}}).ok());
+  EXPECT_FALSE(store->Update({{"", 5}}).ok());
+  bool swapped = true;
+  json root;
+  ASSERT_TRUE(store->Get("", root).ok());
+  EXPECT_FALSE(store->CompareAndSet("", root, "x", swapped).ok());
+  EXPECT_FALSE(swapped);
+  ASSERT_TRUE(store->Get("", root).ok());
+  EXPECT_EQ(root, (json{{"a", 1}}));
+}
 
 }  // namespace
 }  // namespace qv

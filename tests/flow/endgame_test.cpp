@@ -96,9 +96,11 @@ TEST_F(EndGame, RankedSettlesBothSidesAndLogsOnlyForPlayers) {
       {MatchEntry("BOT", "Botty", 1000, "6,1|6,1|6,1|6,1|6,1|6,1|"), false},
       {MatchEntry("rival", "Rival", 1400, "0,1|1,1|2,1|3,1|4,1|5,1|"), true},
   };
+  int meBeforeRival = 0;
   for (const Case& c : cases) {
     gm->bGameEnded = false;
     gm->opEntry = c.entry;
+    meBeforeRival = db->PlayerInfo.rankPoint;
     gm->currentGameInfo = GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard);
     const int before = Get("rank/me/rankPoint").get<int>();
     gm->EndGame(true);
@@ -106,7 +108,10 @@ TEST_F(EndGame, RankedSettlesBothSidesAndLogsOnlyForPlayers) {
     EXPECT_EQ(Get("rank/me/rankPoint").get<int>() - before, gm->rankPointChanged);
     EXPECT_EQ(Get("defenseLog/" + c.entry.playerID).is_null(), !c.logWritten) << c.entry.playerID;
   }
-  EXPECT_EQ(Get("rank/rival/rankPoint").get<int>(), 1400 - 29) << "the beaten player lost 29";
+  EXPECT_EQ(Get("rank/rival/rankPoint").get<int>(),
+            1400 + GameManager::EloChange(meBeforeRival, 1400, false, false))
+      << "the beaten player lost what the rating says at our points after the first win";
+  EXPECT_EQ(GameManager::EloChange(1016, 1400, false, false), -28);
   EXPECT_TRUE(Get("rank/BOT").is_null()) << "a bot has no stored points to change";
 }
 

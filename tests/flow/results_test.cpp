@@ -86,6 +86,19 @@ struct Results : FlowTest {
     gm->newStage = newStage;
     gm->endGameHighest = highest;
   }
+  // A battle that ends as a player's does: EndGame decides and stores the result, the panel shows it.
+  void Won(GameInfo info, bool newStage, int highest) {
+    if (!me.manager) Boards();
+    if (auto* b = me.manager->BlockAt(0, 3))
+      b->SetNumberQuiet(highest);
+    else
+      me.manager->PlaceBlock(0, 3, highest);
+    if (info.gameType == GameType::Exploration) db->PlayerInfo.stage = newStage ? info.stage : info.stage + 5;
+    Battle(std::move(info), newStage, highest);
+    gm->bGameEnded = false;
+    gm->EndGame(true);
+    Finish();
+  }
   void WatchAd(Button* b) {
     b->Press();
     app.Seconds(0.6);
@@ -103,9 +116,7 @@ struct Results : FlowTest {
 };
 
 TEST_F(Results, RankedWinPaysGoldAndCoinThenTheAdvertisementExtra) {
-  Battle(GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard), false, 1024);
-  panels->GameFinished(true, 17);
-  Settle();
+  Won(GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard), false, 1024);
   EXPECT_TRUE(win->gameObject()->activeSelf());
   EXPECT_EQ(win->league.rankChangedText->text, "+8 LP");
   EXPECT_EQ(win->goldRewardText->text, "10");
@@ -148,11 +159,9 @@ TEST_F(Results, ExplorationFirstAndRepeatWins) {
     SetCoins({});
     ms0 = db->PlayerInfo.moonstone;
     gold0 = db->PlayerInfo.gold;
-    Battle(GameInfo(GameType::Exploration, PlayType::PVP, GameMode::Standard, 20, "Old Quarry",
-                    ExploreGroup::Kingdom, 1.1f),
-           c.newStage, 256);
-    // The stored record as it changes: the moonstones must be written before the coin.
+    // The stored record as it changes: stage, moonstones and coin arrive in one write.
     std::vector<std::string> writes;
+    int changes = 0;
     int lastMs = -1;
     std::string lastCoins = "?";
     auto listener = store->Root().Child("users/me").AddValueListener([&](const ValueEvent& e) {
@@ -161,15 +170,18 @@ TEST_F(Results, ExplorationFirstAndRepeatWins) {
       const std::string coins = v.value("coins", std::string());
       if (lastMs >= 0 && ms != lastMs) writes.push_back("moonstone");
       if (lastCoins != "?" && coins != lastCoins) writes.push_back("coin");
+      if (lastMs >= 0) ++changes;
       lastMs = ms;
       lastCoins = coins;
     });
     Settle();
-    panels->GameFinished(true, 0);
-    Settle();
+    Won(GameInfo(GameType::Exploration, PlayType::PVP, GameMode::Standard, 20, "Old Quarry",
+                 ExploreGroup::Kingdom, 1.1f),
+        c.newStage, 256);
     listener.Remove();
     const std::vector<std::string> expected =
         c.newStage ? std::vector<std::string>{"moonstone", "coin"} : std::vector<std::string>{"coin"};
+    EXPECT_EQ(changes, 1) << "one update";
     EXPECT_EQ(writes, expected);
     EXPECT_EQ(win->moonstoneReward->activeSelf(), c.newStage);
     EXPECT_FALSE(win->goldReward->activeSelf());
@@ -185,9 +197,7 @@ TEST_F(Results, ExplorationFirstAndRepeatWins) {
 
 TEST_F(Results, AFullCoinListGetsNoCoinAndNoUpgrade) {
   SetCoins(std::vector<EnchantCoin>(4, EnchantCoin(2, 0)));
-  Battle(GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard), false, 64);
-  panels->GameFinished(true, 16);
-  Settle();
+  Won(GameInfo(GameType::Ranked, PlayType::PVP, GameMode::Standard), false, 64);
   EXPECT_EQ(Coins().size(), 4u);
   EXPECT_FALSE(win->bCoinAdded);
   WatchAd(win->adsRewardButton.get());

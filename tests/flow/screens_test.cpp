@@ -10,6 +10,7 @@
 #include "battle/StageController.h"
 #include "battle/SurrenderButton.h"
 #include "battle/UIDelayedActivator.h"
+#include "data/ListFormats.h"
 #include "platform/engine/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -180,10 +181,21 @@ TEST(StageData, EveryRegularStageIsPlayableAndHarder) {
   StageCatalogue s = StageCatalogue::LoadDefault(&errors);
   EXPECT_TRUE(errors.empty());
   ASSERT_EQ(s.stages.size(), 41u);
-  for (size_t i = 1; i < s.stages.size(); ++i) {
+  // Later stages are harder: the bot decks' levels never fall. The difficulty evens out the strength of
+  // each group's heroes (tuned with quorvane-sim progression), so it stays in a narrow band instead of
+  // rising with every stage.
+  auto levelSum = [](const StageEntry& e) {
+    int sum = 0;
+    for (const auto& item : ParseDeck(e.opTeam)) sum += item.value ? item.value->level : 0;
+    return sum;
+  };
+  for (size_t i = 0; i < s.stages.size(); ++i) {
     EXPECT_EQ(s.stages[i].stage, static_cast<int>(i) + 1);
-    EXPECT_GT(s.stages[i].stageDifficulty, s.stages[i - 1].stageDifficulty);
+    EXPECT_GE(s.stages[i].stageDifficulty, 0.3f) << "stage " << i + 1;
+    EXPECT_LE(s.stages[i].stageDifficulty, 1.5f) << "stage " << i + 1;
+    if (i > 0) EXPECT_GE(levelSum(s.stages[i]), levelSum(s.stages[i - 1])) << "stage " << i + 1;
   }
+  EXPECT_GT(levelSum(s.stages.back()), levelSum(s.stages.front()));
   Log::SetSink([](LogLevel, const std::string&) {});
   errors.clear();
   auto bad = StageCatalogue::FromJson(nlohmann::json::parse(R"({"stages": [

@@ -1,15 +1,15 @@
 // The sign-in screen as a player meets it: a new player names themselves, a returning player goes
 // straight to the menu, and a store that cannot be read is waited for rather than overwritten.
-#include "tests/login/LoginSupport.h"
-
 #include "menus/MenuButtons.h"
 #include "platform/engine/Animator.h"
 #include "platform/services/Localization.h"
+#include "platform/services/SystemServices.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphic.h"
 #include "services/LoginManager.h"
 #include "services/LoginPanel.h"
 #include "services/NoticeCanvas.h"
+#include "tests/login/LoginSupport.h"
 
 namespace qv::test {
 namespace {
@@ -95,8 +95,46 @@ TEST_F(LoginFlow, AMenuOpenedBeforeSignInSignsInFirst) {
   Settle(2);
   EXPECT_TRUE(SceneManager::ActiveSceneName() == "Login" || SceneManager::ActiveSceneName() == "Menu");
   ASSERT_TRUE(RunUntil(
-      [] { return SceneManager::ActiveSceneName() == "Menu" && DBManager::Instance()->PlayerInfo.gold == 777; },
+      [] {
+        return SceneManager::ActiveSceneName() == "Menu" && DBManager::Instance()->PlayerInfo.gold == 777;
+      },
       120));
+}
+
+TEST_F(LoginFlow, AFailedFirstWriteSaysSoAndCanBeTriedAgain) {
+  Managers();
+  SceneManager::LoadScene("Login");
+  ASSERT_TRUE(RunUntil([] { return Shown("NewPlayerPanel") != nullptr; }, 120));
+  auto* field = World::Find("PlayerNameField")->GetComponent<InputField>();
+  auto* start = World::Find("BeginningButton")->GetComponent<BeginningButton>();
+  field->SetText("Marigold");
+  store->failReads = 1;  // the write's transaction cannot read the node
+  const int notices = NoticeOverlayCount();
+  EXPECT_TRUE(start->Press());
+  Settle(5);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Login");
+  EXPECT_EQ(NoticeOverlayCount(), notices + 1) << "the player is told";
+  EXPECT_TRUE(World::Find("BeginningButton")->GetComponent<Button>()->interactable);
+  EXPECT_TRUE(start->Press());
+  ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "Menu"; }, 600));
+  EXPECT_EQ(DBManager::Instance()->PlayerInfo.playerName, "Marigold");
+}
+
+TEST_F(LoginFlow, TheSettingsCopyThePlayersIdentifier) {
+  Managers();
+  db->Root().Child("users/local-player").SetValue(Veteran());
+  Settle(2);
+  SceneManager::LoadScene("Login");
+  ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "Menu"; }, 120));
+  Settle(2);
+  World::Find("SettingsButton")->GetComponent<Button>()->Press();
+  Settle(2);
+  Clipboard::SetText("");
+  World::Find("CopyIdButton")->GetComponent<Button>()->Press();
+  EXPECT_EQ(Clipboard::GetText(), "local-player");
+  Settle(1);
+  EXPECT_EQ(World::Find("CopiedText")->GetComponent<Label>()->text,
+            Localization::Instance().Text("Settings", "IdCopied"));
 }
 
 TEST_F(LoginFlow, NobodySignedInHasNoIdentifier) {

@@ -78,6 +78,10 @@ TEST_F(PvpScreens, SearchShowsOneCardPerOpponentSkippingUnreadableRecords) {
 }
 
 TEST_F(PvpScreens, RevengeRemovesTheLogThenFightsTheAttacker) {
+  // A log is offered only for an attacker whose published record stands behind it.
+  Put("rank/p1", Entry("p1", "Ruby", 1425, kDeck));
+  Put("rank/p2", Entry("p2", "Sam", 1210, "7,11|1,1|2,1|3,1|4,1|5,1|"));
+  Put("rank/p3", Entry("p3", "Odd", 1000, kDeck));
   Put("defenseLog/me/cnt", 3);
   Put("defenseLog/me/logs/-K1", {{"bWin", true},
                                  {"playerID", "p1"},
@@ -130,6 +134,7 @@ TEST_F(PvpScreens, RevengeRemovesTheLogThenFightsTheAttacker) {
 }
 
 TEST_F(PvpScreens, RevengeWhoseLogCannotBeRemovedStartsNothing) {
+  Put("rank/p1", Entry("p1", "Ruby", 1100, kDeck));
   Put("defenseLog/me/cnt", 1);
   Put("defenseLog/me/logs/-K1", {{"bWin", false},
                                  {"playerID", "p1"},
@@ -158,6 +163,7 @@ TEST_F(PvpScreens, RefreshReloadsAndComesBackUsable) {
   auto* panel = page->GetComponentsInChildren<DefenseLogPanel>()[0];
   EXPECT_TRUE(panel->Entries().empty());
   EXPECT_TRUE(panel->emptyText->gameObject()->activeSelf());
+  Put("rank/p1", Entry("p1", "Ruby", 1100, kDeck));
   Put("defenseLog/me/cnt", 1);
   Put("defenseLog/me/logs/-K1", {{"bWin", true},
                                  {"playerID", "p1"},

@@ -102,6 +102,12 @@ TEST_F(ShellLanguages, EveryMenuPageAndTheSettingsFitInEveryLanguage) {
     }
     OpenSettingsOverlay();
     for (auto& p : Check(locales[i].code + "-settings")) problems.push_back(p);
+    // Every track's title in the now-playing box, not just the one that happens to play.
+    Label* track = World::Find("TrackTitle")->GetComponent<Label>();
+    for (const char* t : {"bgm0", "bgm1", "bgm2"}) {
+      track->text = Localization::Instance().Text("Music", t);
+      for (auto& p : Check(locales[i].code + "-track-" + t)) problems.push_back(p);
+    }
     CloseMenuOverlay();
     CreateNoticeOverlay(2);
     for (auto& p : Check(locales[i].code + "-notice-2")) problems.push_back(p);
