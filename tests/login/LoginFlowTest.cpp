@@ -116,7 +116,7 @@ TEST_F(LoginFlow, AFailedFirstWriteSaysSoAndCanBeTriedAgain) {
   EXPECT_EQ(NoticeOverlayCount(), notices + 1) << "the player is told";
   EXPECT_TRUE(World::Find("BeginningButton")->GetComponent<Button>()->interactable);
   EXPECT_TRUE(start->Press());
-  ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "Menu"; }, 600));
+  ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "Tutorial"; }, 600));
   EXPECT_EQ(DBManager::Instance()->PlayerInfo.playerName, "Marigold");
 }
 
