@@ -19,10 +19,12 @@ BattleAssembly BattleAssembly::Build(const BattleSetup& setup) {
   b.playerTag->tag = "Player";
 
   if (setup.bPlayerAuto)
-    b.me = BuildBoardSide<HeroesManager, OpBoardController>({.bPlayer = true, .activate = false});
+    b.me = BuildBoardSide<HeroesManager, OpBoardController>(
+        {.bPlayer = true, .activate = false, .deck = setup.tutorialDeck});
   else
-    b.me = BuildBoardSide({.bPlayer = true, .activate = false});
-  b.op = BuildBoardSide<OpHeroesManager, OpBoardController>({.bPlayer = false, .activate = false});
+    b.me = BuildBoardSide({.bPlayer = true, .activate = false, .deck = setup.tutorialDeck});
+  b.op = BuildBoardSide<OpHeroesManager, OpBoardController>(
+      {.bPlayer = false, .activate = false, .deck = setup.tutorialDeck});
   if (auto* c = dynamic_cast<OpBoardController*>(b.me.controller)) c->rankOverride = setup.playerRank;
   if (auto* c = dynamic_cast<OpBoardController*>(b.op.controller)) c->rankOverride = setup.opRank;
 

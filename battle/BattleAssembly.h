@@ -24,6 +24,9 @@ struct BattleSetup {
   int baseHPMax = 2000;
   // The catalogue the hero templates are made from (the player-data manager's when null).
   const HeroesListData* catalogue = nullptr;
+  // The deck both boards play with while the tutorial runs (see BoardSideOptions::deck); must outlive
+  // the building.
+  const HeroesListData* tutorialDeck = nullptr;
 };
 
 struct BattleAssembly {

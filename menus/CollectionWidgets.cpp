@@ -46,7 +46,11 @@ std::string HeroDisplayName(const HeroData& hero) {
 }
 
 std::string LevelText(int level) {
-  return "LEVEL " + (level > 10 ? std::string("M") : std::to_string(level));
+  const std::string value = level > 10 ? std::string("M") : std::to_string(level);
+  std::string out = Tr("HERO", "LevelN");
+  const auto at = out.find("{0}");
+  if (at == std::string::npos) return "LEVEL " + value;
+  return out.replace(at, 3, value);
 }
 
 Color RarityColor(HeroRarity rarity) {

@@ -37,6 +37,14 @@ void DeckSelector::DeckSelected(int deckIdx) {
   LoadPlayerDeck();
 }
 
+void DeckSelector::OnEnable() {
+  GameManager* gm = GameManager::Instance();
+  const int chosen = gm ? gm->selectedPlayerDeckIndex : 0;
+  for (size_t i = 0; i < TogglesToSelect.size(); ++i)
+    if (Toggle* t = TogglesToSelect[i].get()) t->SetIsOnWithoutNotify(static_cast<int>(i) == chosen);
+  LoadPlayerDeck();
+}
+
 void DeckSelector::LoadPlayerDeck() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;

@@ -42,7 +42,8 @@ class DeckSelector : public Component {
   void DeckSelected(int deckIdx);
   void LoadPlayerDeck();
   void DeactivatedDef();
-  void OnEnable() override { LoadPlayerDeck(); }
+  // Lights the toggle of the deck chosen last (here, on another page or in the deck screen) and shows it.
+  void OnEnable() override;
 };
 
 class DeckUILoader : public Component {

@@ -17,22 +17,34 @@ std::string Entry(const char* table, const std::string& key) {
   return l10n.Has(table, key) ? l10n.Text(table, key) : std::string();
 }
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
 }  // namespace
 
 std::string EnchantCoinButton::CoinInfoText(const EnchantCoin& coin) {
-  const std::string heroes = Entry("MenuButtons", "HEROES");
-  std::string out = "+";
+  int percent = 2 * coin.coinGrade + 2;
+  std::string kind;
   if (coin.coinIdx == kRarityCoin) {
-    if (coin.coinGrade < 3)
-      out += std::to_string(2 * coin.coinGrade + 2) + "% " + Entry("DECK", "special") + heroes;
-    else
-      out += "1% " + Entry("DECK", "legendary") + heroes;
-    return out;
+    if (coin.coinGrade < 3) {
+      kind = Entry("DECK", "special");
+    } else {
+      percent = 1;
+      kind = Entry("DECK", "legendary");
+    }
+  } else {
+    const std::string group(EnumName(static_cast<HeroGroup>(coin.coinIdx)));
+    kind = group.empty() ? std::string() : Entry("HERO", group);
+    if (kind.empty()) kind = group;
   }
-  const std::string group(EnumName(static_cast<HeroGroup>(coin.coinIdx)));
-  std::string groupText = group.empty() ? std::string() : Entry("HERO", group);
-  if (groupText.empty()) groupText = group;
-  out += std::to_string(2 * coin.coinGrade + 2) + "% " + groupText + heroes;
+  // The bubble's own pattern puts the number and the kind where the language wants them.
+  std::string out = Entry("MenuButtons", "CoinBonus");
+  if (out.find("(percent)") == std::string::npos)
+    out = "+(percent)% (group) " + Entry("MenuButtons", "HEROES");
+  ReplaceAll(out, "(percent)", std::to_string(percent));
+  ReplaceAll(out, "(group)", kind);
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include "battle/StageController.h"
 #include "data/DBManager.h"
 #include "menus/CoverPanel.h"
+#include "menus/DeckSelector.h"
 #include "menus/EnchantCoinButton.h"
 #include "menus/MenuPages.h"
 #include "menus/pvp/BattleStart.h"
@@ -17,10 +18,12 @@
 #include "menus/pvp/PvpText.h"
 #include "menus/pvp/PvpWidgets.h"
 #include "platform/engine/Time.h"
+#include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiFactory.h"
+#include "services/MineReward.h"
 #include "services/TimerButtonManager.h"
 
 namespace qv {
@@ -33,6 +36,7 @@ constexpr float kStageStep = 120;     // vertical distance of two stages on the 
 constexpr float kMapBottom = 90;      // stage 1 sits this far above the map's bottom
 constexpr float kSummitHeight = 320;  // the highest-stage area above stage 41
 constexpr float kMapWidth = 680;
+constexpr float kDeckSelectorHeight = 200;
 const Color kGold = Color::FromRGBA8(255, 214, 90);
 const Color kInk = Color::FromRGBA8(220, 228, 255);
 
@@ -49,6 +53,13 @@ float MapHeight() {
 Vector2 StagePlace(int s) {
   static const float kColumns[] = {200, 360, 520, 360};
   return {kColumns[(s - 1) % 4], kMapBottom + kStageStep * static_cast<float>(s - 1)};
+}
+
+// The stage with its name in the player's language ("STAGE"/"Stage<n>"; the designer's name without one).
+StageEntry LocalisedStage(StageEntry e) {
+  const std::string key = "Stage" + std::to_string(e.stage);
+  if (Localization::Instance().Has("STAGE", key)) e.title = Localization::Instance().Text("STAGE", key);
+  return e;
 }
 
 std::string GroupPicture(ExploreGroup g) {
@@ -79,6 +90,8 @@ ExploreButton* StageButton(ExploreButton* b, const std::string& label, Vector2 a
   Label* number =
       pvp::Text(go, label, 24, {0.5f, 0}, {0, 16}, {200, 30}, Color::White());  // inside the button
   number->shadow = true;
+  number->wrap = false;
+  number->shrinkToFit = true;  // the longer names of some languages
   return b;
 }
 
@@ -299,7 +312,7 @@ void BuildExplorePage(GameObject& root) {
 
   // The map: a vertical scroll view over the winding path of stages.
   GameObject* view = World::Create("MapView", page);
-  RectOf(view)->Stretch(20, 150, 20, 100);
+  RectOf(view)->Stretch(20, 150 + kDeckSelectorHeight, 20, 100);
   view->AddComponent<RectMask>();
   Image* sea = ui::CreateImage(view, "White", Color::FromRGBA8(34, 70, 96), "Sea");
   RectOf(sea->gameObject())->Stretch();
@@ -319,7 +332,7 @@ void BuildExplorePage(GameObject& root) {
   em->controller = Ref<StageController>(sc);
   em->content = Ref<RectTransform>(ct);
   em->view = Ref<RectTransform>(RectOf(view));
-  em->viewHeight = 980 - 250;
+  em->viewHeight = 980 - 250 - kDeckSelectorHeight;
 
   // The path between the stages, then the stages.
   for (int s = 1; s < kLastRegularStage; ++s) {
@@ -339,10 +352,10 @@ void BuildExplorePage(GameObject& root) {
     GameObject* go = World::Create("Stage" + std::to_string(e.stage), content);
     go->SetActive(false);
     auto* b = go->AddComponent<ExploreButton>();
-    b->Configure(e);
+    b->Configure(LocalisedStage(e));
     if (!SpriteLibrary::Has(b->exploreSprite)) b->exploreSprite = GroupPicture(e.stageGroup);
     b->explorePanel = Ref<ExplorePanel>(stagePanel);
-    StageButton(b, std::to_string(e.stage) + ". " + e.title, StagePlace(e.stage));
+    StageButton(b, std::to_string(e.stage) + ". " + b->title, StagePlace(e.stage));
     sc->stages.push_back(Ref<ExploreButton>(b));
   }
   if (Stages().stages.size() != static_cast<std::size_t>(kLastRegularStage))
@@ -381,11 +394,29 @@ void BuildExplorePage(GameObject& root) {
   sc->groupLastStages = Ref<GameObject>(last);
   mapObj->SetActive(true);
 
+  // The deck the stages and the mine are played with, between the map and the mine.
+  pvp::At(BuildDeckSelector(page)->gameObject(), {0.5f, 0}, {0, 150 + kDeckSelectorHeight * 0.5f},
+          {660, kDeckSelectorHeight});
+
   // The mine.
   GameObject* mineRow = ui::CreatePanel(page, "PanelDark", Color::White(), "MineRow")->gameObject();
   pvp::At(mineRow, {0.5f, 0}, {0, 78}, {680, 130});
   Image* mineIcon = ui::CreateImage(mineRow, "Block-2048", Color::White(), "MineIcon");
   pvp::At(mineIcon->gameObject(), {0, 0.5f}, {70, 0}, {90, 90});
+  // While the ad bonus cools down, the mine's picture carries the time left (hidden once it is ready).
+  GameObject* badge = World::Create("MineTimer", mineRow);
+  badge->SetActive(false);
+  pvp::At(badge, {0, 0.5f}, {70, -40}, {120, 34});
+  Image* badgeBack = ui::CreatePanel(badge, "Panel", Color::FromRGBA8(30, 24, 60, 230), "Back");
+  RectOf(badgeBack->gameObject())->Stretch();
+  badgeBack->raycastTarget = false;
+  Label* badgeTime = pvp::Text(badge, "", 20, {0.5f, 0.5f}, {0, 0}, {112, 30},
+                               Color::FromRGBA8(190, 160, 255), TextAnchor::MiddleCenter, "MineTimerText");
+  badgeTime->shrinkToFit = true;
+  badgeTime->wrap = false;
+  auto* mineReward = mineRow->AddComponent<MineReward>();
+  mineReward->TimerImage = Ref<GameObject>(badge);
+  mineReward->buttonText = Ref<Label>(badgeTime);
   pvp::TextKey(mineRow, kExploreTable, "Mine", 32, {0, 0.5f}, {270, 22}, {260, 44}, kGold);
   Label* cd = pvp::Text(mineRow, "", 22, {0, 0.5f}, {270, -24}, {260, 36}, Color::FromRGBA8(190, 160, 255),
                         TextAnchor::MiddleCenter, "MineCooldown");

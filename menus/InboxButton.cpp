@@ -132,7 +132,9 @@ void InboxButton::Relayout() {
   if (GameObject* root = contentTrans.get())
     RectOf(root)->sizeDelta.y = rowHeight * static_cast<float>(entries.size());
   const int count = static_cast<int>(entries.size());
-  if (auto* c = countText.get()) c->text = pvp::Format(pvp::Tr(kMailTable, "Count"), std::to_string(count));
+  // One mail has a wording of its own ("1 mail", "1 Nachricht").
+  if (auto* c = countText.get())
+    c->text = pvp::Format(pvp::Tr(kMailTable, count == 1 ? "CountOne" : "Count"), std::to_string(count));
   if (auto* e = emptyText.get()) {
     e->gameObject()->SetActive(count == 0);
     e->text = pvp::Tr(kMailTable, "Empty");

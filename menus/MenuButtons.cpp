@@ -25,8 +25,22 @@ void MenuButtons::OnDisable() {
 
 void MenuButtons::ToggleIcons(bool isOn) {
   SetMenuColor(isOn);
+  if (isOn) EnsurePageBuilt();
   if (GameObject* p = page.get()) p->SetActive(isOn);
   if (isOn && !bSilent && !touchAudio.empty() && isActiveAndEnabled()) Audio::Get().PlayOneShot(touchAudio);
+}
+
+bool MenuButtons::EnsurePageBuilt() {
+  if (built_) return false;
+  built_ = true;  // first: a page that switches toggles while it is made does not build itself again
+  GameObject* p = page.get();
+  if (!p || !build) return false;
+  // Built while its root is hidden, as every page is: its components see OnEnable when it shows.
+  const bool wasActive = p->activeSelf();
+  if (wasActive) p->SetActive(false);
+  build(*p);
+  if (wasActive) p->SetActive(true);
+  return true;
 }
 
 void MenuButtons::SetMenuColor(bool bOn) {
@@ -74,6 +88,19 @@ std::string MenuToggleController::CurrentPage() const {
 void MenuToggleController::OnEnable() {
   const GameManager* gm = GameManager::Instance();
   OpenPage(gm ? gm->sceneNumber : 0);
+}
+
+void MenuPageBackfill::Update() {
+  // The first frame draws the menu and takes input; the pages not shown yet follow, one a frame.
+  if (++framesSeen_ < 2) return;
+  MenuToggleController* c = controller.get();
+  if (c)
+    for (const auto& b : c->buttons)
+      if (b && !b->PageBuilt()) {
+        b->EnsurePageBuilt();
+        return;
+      }
+  SetEnabled(false);
 }
 
 }  // namespace qv

@@ -2,12 +2,15 @@
 // The main menu's bottom toggles and the choice of the page that opens with the menu.
 //
 //   MenuButtons            one bottom toggle: colours its icon and title by its state, shows its page
-//                          while on, plays `touchAudio` on a press
+//                          while on (building it on its first show), plays `touchAudio` on a press
+//   MenuPageBackfill       after the menu's first frame, builds one page not shown yet per frame, so
+//                          the menu takes input before every page is made and all pages exist soon after
 //   MenuToggleController   switches on the page of GameManager.sceneNumber when the menu is shown
 //                          (0 explore, 1 defense, 2 rank); any other number leaves the toggles as they are
 //
 // Contracts: main thread only; the toggles bind their handlers while shown and unbind when hidden.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,15 +32,22 @@ class MenuButtons : public Component {
   Ref<Label> menuTitle;
   Ref<Image> menuIcon;
   Ref<Toggle> toggle;
-  Ref<GameObject> page;  // the page root this toggle shows
-  std::string pageId;    // the registered page's id
-  bool bSilent = false;  // set while the menu itself switches the toggle
+  Ref<GameObject> page;                             // the page root this toggle shows
+  std::string pageId;                               // the registered page's id
+  bool bSilent = false;                             // set while the menu itself switches the toggle
+  std::function<void(GameObject& pageRoot)> build;  // fills `page`; runs once, on the first show
 
   void ToggleIcons(bool isOn);
+  // Builds the page now unless it was built already; true when this call built it.
+  bool EnsurePageBuilt();
+  bool PageBuilt() const { return built_; }
   void SetMenuColor(bool bOn);
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  bool built_ = false;
 };
 
 class MenuToggleController : public Component {
@@ -54,6 +64,18 @@ class MenuToggleController : public Component {
   std::string CurrentPage() const;
 
   void OnEnable() override;
+};
+
+class MenuPageBackfill : public Component {
+ public:
+  QV_CLONEABLE(MenuPageBackfill)
+
+  Ref<MenuToggleController> controller;
+
+  void Update() override;
+
+ private:
+  int framesSeen_ = 0;
 };
 
 }  // namespace qv

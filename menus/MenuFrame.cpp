@@ -123,8 +123,7 @@ void BuildPages(GameObject* canvas, MenuToggleController* controller, GameObject
     const MenuPage& page = list[i];
     GameObject* root = World::Create(page.id, pages);
     RectOf(root)->Stretch();
-    root->SetActive(false);
-    if (page.build) page.build(*root);
+    root->SetActive(false);  // built on its first show (MenuButtons), the others soon after
 
     GameObject* t = World::Create("Toggle-" + page.id, bar);
     auto* rt = RectOf(t);
@@ -161,6 +160,7 @@ void BuildPages(GameObject* canvas, MenuToggleController* controller, GameObject
     mb->menuIcon = Ref<Image>(icon);
     mb->page = Ref<GameObject>(root);
     mb->pageId = page.id;
+    mb->build = page.build;
     controller->buttons.push_back(Ref<MenuButtons>(mb));
     if (page.id == "explore") controller->explore = Ref<Toggle>(toggle);
     if (page.id == "defense") controller->defense = Ref<Toggle>(toggle);
@@ -194,6 +194,7 @@ void BuildMenuFrame() {
   brt->sizeDelta = {0, kMenuBottomBarHeight};
   auto* controller = bar->AddComponent<MenuToggleController>();
   BuildPages(canvas, controller, bar);
+  bar->AddComponent<MenuPageBackfill>()->controller = Ref<MenuToggleController>(controller);
   BuildPlayerPanel(canvas);
   canvas->SetActive(true);
 }

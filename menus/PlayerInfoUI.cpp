@@ -18,7 +18,7 @@ void PlayerInfoUI::ForgetShownAmounts() {
 std::string PlayerInfoUI::RankText(std::int32_t rankPoint) {
   const UserRank rank = ComputeRank(rankPoint);
   const auto lp = static_cast<std::int64_t>((static_cast<double>(rankPoint) - 1000.0) * 0.5);
-  return Localization::Instance().Text("League", EnumName(rank)) + " " + std::to_string(lp) + "LP";
+  return Localization::Instance().Text("League", EnumName(rank)) + " " + std::to_string(lp) + " LP";
 }
 
 std::int32_t PlayerInfoUI::CountUpStep(std::int32_t shown, std::int32_t target) {

@@ -36,7 +36,7 @@ class PlayerInfoUI : public Component {
   void UpdatePlayerInfo();
   Task UpdateWallet(qv::PlayerInfo playerInfo);
 
-  // "Beginner 0LP": the league name, a space, the whole part of (rankPoint - 1000) x 0.5, "LP".
+  // "Beginner 0 LP": the league name, the whole part of (rankPoint - 1000) x 0.5, " LP" as the rank page writes it.
   static std::string RankText(std::int32_t rankPoint);
   // One count-up step: the whole part of a tenth of what is missing.
   static std::int32_t CountUpStep(std::int32_t shown, std::int32_t target);

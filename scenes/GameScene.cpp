@@ -60,6 +60,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiFactory.h"
 #include "scenes/Scenes.h"
+#include "tutorial/FirstGame.h"
 
 namespace qv {
 namespace {
@@ -712,6 +713,37 @@ void BuildBattleScene(bool solo) {
   rpm->OpponentBoard = Ref<GameObject>(battle.op.root);
   BuildResultPanels(results, rpm);
   if (gm) gm->resultPanelManager = Ref<ResultPanelManager>(rpm);
+
+  // A board that plays itself has nobody to read the first-battle guide.
+  if (!solo && !gQuickBattleAutoplay) BuildFirstGameGuide();
+}
+
+}  // namespace qv
+
+namespace qv {
+
+GameObject* BuildBattleDisplay(BattleAssembly& battle) {
+  GameObject* displayRoot = World::Create("BattleDisplay");
+  auto* display = displayRoot->AddComponent<BattleDisplay>();
+  const struct {
+    BoardSide* side;
+    Lane* lane;
+    Vector3 origin;
+    float scale;
+    bool bPlayer;
+  } views[] = {{&battle.me, &battle.myLane, {0, -6.2f, 0}, 1.0f, true},
+               {&battle.op, &battle.opLane, {0, 8.6f, 0}, 0.6f, false}};
+  for (const auto& v : views) {
+    SideView s;
+    s.source = Ref<GameObject>(v.side->root);
+    s.display = World::Create(v.bPlayer ? "PlayerView" : "OpponentView", displayRoot);
+    s.display->transform.localPosition = v.origin;
+    s.display->transform.localScale = {v.scale, v.scale, 1};
+    s.base = Ref<HealthSystem>(v.lane->base);
+    BuildSideBackdrop(s, v.bPlayer);
+    display->sides.push_back(s);
+  }
+  return displayRoot;
 }
 
 }  // namespace qv

@@ -14,6 +14,7 @@
 #include "shell/AudioMixerCtrl.h"
 #include "shell/InterfaceUtilities.h"
 #include "shell/SettingsController.h"
+#include "tutorial/InGameTutorial.h"
 
 namespace qv {
 namespace {
@@ -78,6 +79,7 @@ void BuildMenuScene() {
   InstallSettingsScreen();
   RegisterAllMenuPages();
   BuildMenuFrame();
+  BuildMenuGuide();
   World::Create("MenuStart")->AddComponent<MenuStart>();
   BuildMusic(true);
   if (TakeSettingsReopen()) OpenSettingsOverlay();

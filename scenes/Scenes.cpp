@@ -14,6 +14,7 @@ void RegisterGameScenes() {
   SceneManager::Register("SoloGame", [] { BuildSoloGameScene(); });
   SceneManager::Register("Login", [] { BuildLoginScene(); });
   SceneManager::Register("Menu", [] { BuildMenuScene(); });
+  SceneManager::Register("Tutorial", [] { BuildTutorialScene(); });
 }
 
 void RegisterHeroPortraits(const HeroCatalogue& catalogue) {

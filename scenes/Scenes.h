@@ -34,6 +34,12 @@ const std::vector<std::pair<std::string, std::string>>& ShowcaseLanguageSamples(
 void BuildLoadingScene();
 void BuildBattleScene(bool solo);
 void BuildSoloGameScene();
+// The drawing of both sides of an assembled battle (boards, lanes, bases, health bars), as the battle
+// scenes show it; the tutorial shows its battle the same way.
+struct BattleAssembly;
+GameObject* BuildBattleDisplay(BattleAssembly& battle);
+// The board tutorial ("Tutorial"): its fixed board, guide panel and lanes.
+void BuildTutorialScene();
 void EnsureBattleManagers();
 bool RequestQuickBattle(const std::string& request, std::string& error);
 

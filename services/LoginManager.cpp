@@ -6,13 +6,14 @@
 #include "platform/services/Localization.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Graphic.h"
+#include "tutorial/TutorialManager.h"
 
 namespace qv {
 
 const char* NewPlayerScene() {
-  // ONE PLACE TO CHANGE: a new player goes to the board tutorial; until the "Tutorial" scene is part of
-  // the game, to the menu.
-  return SceneManager::Has("Tutorial") ? "Tutorial" : "Menu";
+  // A new player is taught the board first; the tutorial ends in the menu. (A build without the
+  // tutorial scene, such as a test registering only the shell, goes to the menu.)
+  return SceneManager::Has(kTutorialScene) ? kTutorialScene : "Menu";
 }
 
 void LoginManager::Awake() {

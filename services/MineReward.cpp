@@ -15,6 +15,10 @@ void MineReward::Awake() {
                                              });
 }
 
+void MineReward::OnEnable() {
+  RefreshButton();
+}
+
 void MineReward::InitializationComplete(const std::string&, bool, const std::string&) {
   RefreshButton();
 }

@@ -16,7 +16,32 @@ void PopupPressed::OnPointerDown(const PointerEventData&) {
       const int n = static_cast<int>(popUpStrings.size());
       l->text = popUpStrings[static_cast<size_t>(((dialogIdx % n) + n) % n)];
     }
-  if (GameObject* b = PopUpTextBox.get()) b->SetActive(true);
+  if (GameObject* b = PopUpTextBox.get()) {
+    b->SetActive(true);
+    KeepOnScreen(*b);
+  }
+}
+
+void PopupPressed::KeepOnScreen(GameObject& box) {
+  auto* rt = box.GetComponent<RectTransform>();
+  if (!rt) return;
+  if (!homeKnown_) {
+    homeX_ = rt->anchoredPosition.x;
+    homeKnown_ = true;
+  }
+  rt->anchoredPosition.x = homeX_;
+  const GameObject* top = &box;
+  while (top->parent()) top = top->parent();
+  auto* screenRect = top->GetComponent<RectTransform>();
+  if (!screenRect) return;
+  // A bubble over a slot at the screen's edge moves in so that all of it shows.
+  const Rect screen = screenRect->CanvasRect();
+  const Rect r = rt->CanvasRect();
+  if (r.w >= screen.w) return;
+  if (r.x < screen.x)
+    rt->anchoredPosition.x += screen.x - r.x;
+  else if (r.xMax() > screen.xMax())
+    rt->anchoredPosition.x -= r.xMax() - screen.xMax();
 }
 
 void PopupPressed::OnPointerUp(const PointerEventData&) {

@@ -33,6 +33,11 @@ class PopupPressed : public Component, public IPointerDownHandler, public IPoint
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
   void OnDisable() override;
+
+ private:
+  void KeepOnScreen(GameObject& box);
+  float homeX_ = 0;
+  bool homeKnown_ = false;
 };
 
 class ObjectTurnOff : public Component {

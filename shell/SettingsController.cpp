@@ -21,6 +21,7 @@
 #include "shell/AudioMixerCtrl.h"
 #include "shell/InterfaceUtilities.h"
 #include "shell/LocalizeInit.h"
+#include "tutorial/TutorialButton.h"
 
 namespace qv {
 namespace {
@@ -126,8 +127,12 @@ void BuildSettings(GameObject& root) {
   }
 
   Button* terms = ui::CreateButton(r, Text("Terms"), "Button", "TermsButton");
-  Place(terms->gameObject(), 40, -830, 640, 76);
+  Place(terms->gameObject(), 40, -830, 310, 76);
   terms->gameObject()->AddComponent<TOSButton>();
+  Button* tutorial = ui::CreateButton(r, Localization::Instance().Text("Tutorial", "Button"), "Button",
+                                      "TutorialButton");
+  Place(tutorial->gameObject(), 370, -830, 310, 76);
+  tutorial->gameObject()->AddComponent<TutorialButton>();
 
   // Outside links.
   RowLabel(r, Text("Community"), -930, "CommunityLabel");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/DBManager.h"
 #include "platform/sdl/PlayDriver.h"
 #include "platform/sdl/PlayScript.h"
 
@@ -14,6 +15,17 @@ PlaySession::PlaySession() = default;
 PlaySession::~PlaySession() = default;
 
 bool PlaySession::Prepare(const std::string& path, const std::string& screenshotDir, std::string& error) {
+  // `progress N`: the signed-in player's exploration progress, kept in the record as a stage clear keeps it.
+  PlayDriver::SetProgressHook([](int stage, std::string& why) {
+    DBManager* db = DBManager::Instance();
+    if (!db || db->SignedInUser().empty() || db->PlayerInfo.userID != db->SignedInUser()) {
+      why = "nobody is signed in yet";
+      return false;
+    }
+    db->PlayerInfo.stage = stage;
+    db->SaveUserStage(stage);
+    return true;
+  });
   PlayScript script;
   if (!ParsePlayScript(path, script, error)) return false;
   std::error_code ec;

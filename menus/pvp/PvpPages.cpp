@@ -2,6 +2,7 @@
 
 #include "data/DBManager.h"
 #include "menus/CoverPanel.h"
+#include "menus/DeckSelector.h"
 #include "menus/MenuOverlay.h"
 #include "menus/MenuPages.h"
 #include "menus/pvp/DeckIconRow.h"
@@ -191,15 +192,17 @@ void BuildRankPage(GameObject& root) {
   desc->wrap = true;
 
   // The opponent search and the ranking cover the menu.
-  Button* find = pvp::ButtonKey(page, kTable, "Search", "ButtonGreen", {0.5f, 0.5f}, {0, -60}, {460, 120},
+  Button* find = pvp::ButtonKey(page, kTable, "Search", "ButtonGreen", {0.5f, 0.5f}, {0, -20}, {460, 120},
                                 "SearchButton");
   if (Label* l = ui::ButtonLabel(find)) l->fontSize = 40;
   find->onClick.Add(page, [] { OpenSearchScreen(); });
-  Button* rankBtn = pvp::ButtonKey(page, kTable, "Ranking", "ButtonBlue", {0.5f, 0.5f}, {0, -210}, {460, 96},
+  Button* rankBtn = pvp::ButtonKey(page, kTable, "Ranking", "ButtonBlue", {0.5f, 0.5f}, {0, -150}, {460, 96},
                                    "RankingButton");
   auto* rb = rankBtn->gameObject()->AddComponent<RankingButton>();
   rb->button = Ref<Button>(rankBtn);
   rb->showPanel = [] { OpenRankingScreen(); };
+  // The deck the ranked battle is fought with.
+  pvp::At(BuildDeckSelector(page)->gameObject(), {0.5f, 1}, {0, -800}, {660, 200});
   if (auto* db = DBManager::Instance(); db && db->bEmbeddedStore)
     TextKey(page, kTable, "EmbeddedNote", 22, {0.5f, 0}, {0, 40}, {640, 60}, kInk, "EmbeddedNote");
 }

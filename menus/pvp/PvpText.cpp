@@ -78,7 +78,7 @@ LeagueSliderModel SliderFor(std::int32_t rankPoint) {
 RankChange RankChangeText(std::int32_t change) {
   const std::int32_t lp = static_cast<std::int32_t>(change * 0.5);  // truncated toward zero
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%dLP", change > 0 ? "+" : "", static_cast<int>(lp));
+  std::snprintf(buf, sizeof buf, "%s%d LP", change > 0 ? "+" : "", static_cast<int>(lp));
   if (change > 0) return {buf, Color{0.1788f, 0.9245f, 0.1788f, 1}};
   if (change < 0) return {buf, Color{1, 0.2392f, 0.3776f, 1}};
   return {"0", Color::White()};

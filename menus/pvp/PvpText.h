@@ -7,7 +7,7 @@
 //   League points   LeaguePoints(rp) = (rp - 1000) * 0.5; LpNumber ("212.5"); OpponentRankText
 //                   ("Bronze (212.5 lp)"); RankerLP (halved, truncated); OwnRowPoints (rp - 1000)
 //   League slider   LeagueSliderModel SliderFor(rp): value, LP, the league's LP borders, next league
-//   Defence log     RankChangeText(change) with its colour: "+7LP" green, "-7LP" red, "0"
+//   Defence log     RankChangeText(change) with its colour: "+7 LP" green, "-7 LP" red, "0"
 //   Decks           DeckIcons(deckInfo): one icon per readable item, level 11 shown as "M"
 //   Reminder        IsStartingDefenseDeck(deck)
 //   Boss matchup    HeroMatchIndex(wave): ((wave div 5) - 1) mod 6, never negative

@@ -216,6 +216,12 @@ bool PlayDriver::Run(const PlayStep& s) {
     case Op::Restart:
       restart_ = true;
       return true;
+    case Op::Progress: {
+      std::string why = "the game installed no progress hook";
+      if (ProgressHookRef() && ProgressHookRef()(s.count, why)) return true;
+      Fail(s, "could not set the progress: " + why);
+      return false;
+    }
     case Op::Locale:
       if (!Localization::Instance().Select(s.count)) {
         Fail(s, "the locale " + Quoted(s.text) + " cannot be selected (see the log)");

@@ -14,6 +14,7 @@
 //   sets exit code 1. A passed script prints one summary line and gives 0.
 // - Screenshots go through ScreenCapture (written by the front end after the next frame is drawn).
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/engine/GameObject.h"
@@ -34,6 +35,10 @@ class PlayDriver {
   PlayDriver(PlayScript script, std::string screenshotDir);
   // The fonts the window draws with (expect-fit measures with them, expect-glyphs reads their count).
   void SetFonts(FontSystem* fonts) { fonts_ = fonts; }
+  // What `progress N` does (the game sets the signed-in player's progress); false with a reason when it
+  // cannot. Without a hook the command fails.
+  using ProgressHook = std::function<bool(int stage, std::string& why)>;
+  static void SetProgressHook(ProgressHook hook) { ProgressHookRef() = std::move(hook); }
 
   void BeforeEvents(const PlayWindow& window);
   bool finished() const { return finished_; }
@@ -44,6 +49,10 @@ class PlayDriver {
   size_t stepsDone() const { return index_; }
 
  private:
+  static ProgressHook& ProgressHookRef() {
+    static ProgressHook hook;
+    return hook;
+  }
   using Clock = std::chrono::steady_clock;
   // Runs the current step for this frame; true when it is complete and the next may start this frame.
   bool Run(const PlayStep& s);

@@ -186,6 +186,12 @@ class Parser {
       }
       s.count = static_cast<int>(it - list.begin());
       s.text = rest;
+    } else if (cmd == "progress") {
+      s.op = Op::Progress;
+      double v = 0;
+      if (words.size() != 1 || !Number(words[0], 0, 41, v) || v != std::floor(v))
+        return fail("usage: progress N (a whole number 0..41)");
+      s.count = static_cast<int>(v);
     } else if (cmd == "restart" || cmd == "expect-fit" || cmd == "expect-glyphs") {
       s.op = cmd == "restart" ? Op::Restart : cmd == "expect-fit" ? Op::ExpectFit : Op::ExpectGlyphs;
       if (!words.empty()) return fail("usage: " + cmd);

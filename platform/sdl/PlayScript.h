@@ -24,6 +24,9 @@
 //   locale CODE             select a language as the settings screen does, for this run only: en en-GB
 //                           fr-FR de ko es-ES ru zh it pt pl ja th
 //   restart                 end the game and start it again on the same data folder (a returning player)
+//   progress N              the signed-in player has cleared exploration stages up to N (0..41) and has
+//                           played the board tutorial: a player further along, for journeys about later
+//                           menus (the game installs the hook, PlayDriver::SetProgressHook)
 //   include FILE            run the lines of FILE here (a path relative to this file's folder)
 //   data-dir PATH           the data folder to play on, before any other command (a relative PATH is
 //                           taken from the current directory; "default" is the player's own folder);
@@ -62,7 +65,8 @@ struct PlayStep {
     Timeout,
     Scene,
     Locale,
-    Restart
+    Restart,
+    Progress
   };
   Op op = Op::Frames;
   std::string file;  // where the line stands, for messages

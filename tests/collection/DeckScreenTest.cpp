@@ -342,5 +342,47 @@ TEST_F(DeckSelectorTest, TheMenuSelectorPicksTheBattleDeckAndLeavesTheDefenceDec
   EXPECT_EQ(loader->heroLv->text, "M");
 }
 
+TEST_F(DeckSelectorTest, TwoSelectorsShowTheDeckChosenOnEitherWhenTheyShowAgain) {
+  // The explore and rank pages each hold one; a page shown again lights the deck picked on the other.
+  db->playerDecks[1].Clear();
+  for (int i : {5, 4, 3, 2, 1, 0}) db->playerDecks[1].Add(db->totalHeroes.At(i));
+  gm->selectedPlayerDeckIndex = 0;
+  DeckSelector* explore = BuildDeckSelector(root);
+  DeckSelector* rank = BuildDeckSelector(root);
+  app.Frame();
+  rank->gameObject()->SetActive(false);
+  explore->TogglesToSelect[1]->SetIsOn(true);
+  explore->gameObject()->SetActive(false);
+  rank->gameObject()->SetActive(true);
+  EXPECT_TRUE(rank->TogglesToSelect[1]->isOn());
+  EXPECT_FALSE(rank->TogglesToSelect[0]->isOn());
+  EXPECT_EQ(rank->deploySlots[0]->sprite, db->totalHeroes.At(5)->HeroSprite());
+}
+
+}  // namespace
+}  // namespace qv::test
+
+#include "platform/services/Localization.h"
+
+namespace qv::test {
+namespace {
+
+TEST(HeroLevelText, IsWrittenInTheSelectedLanguage) {
+  auto& l10n = Localization::Instance();
+  const auto& locales = Localization::Locales();
+  struct Case {
+    const char* code;
+    int level;
+    const char* text;
+  };
+  for (const Case& c : {Case{"en", 3, "LEVEL 3"}, Case{"en", 11, "LEVEL M"}, Case{"de", 3, "STUFE 3"},
+                        Case{"ko", 10, "레벨 10"}, Case{"th", 11, "เลเวล M"}}) {
+    for (int i = 0; i < static_cast<int>(locales.size()); ++i)
+      if (locales[i].code == c.code) ASSERT_TRUE(l10n.Select(i));
+    EXPECT_EQ(LevelText(c.level), c.text) << c.code;
+  }
+  l10n.Select(0);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -78,6 +78,14 @@ TEST_F(TimedRewards, TheMineCountdownShowsItsImageOnlyWhileCounting) {
   EXPECT_FALSE(image->activeSelf());
   EXPECT_EQ(mine->buttonText->text, "");
   EXPECT_FALSE(mine->initialized);
+  // The bonus is used (a mine battle's ad): shown again, the countdown runs again.
+  TimerButtonManager::Instance()->ButtonClicked(TimerButtonIDs::MineReward);
+  TimerButtonManager::Instance()->Initialize(TimerButtonIDs::MineReward);
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_TRUE(image->activeSelf());
+  EXPECT_EQ(mine->buttonText->text, "01:00:00");
+  EXPECT_TRUE(mine->initialized);
 }
 
 TEST_F(TimedRewards, NewsMarkersLightForReadyFreeGoodsFromStageEightAndForNewHeroes) {

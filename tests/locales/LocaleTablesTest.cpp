@@ -68,6 +68,20 @@ TEST(LocaleTables, EveryLocaleHoldsExactlyTheEnglishKeys) {
   }
 }
 
+TEST(LocaleTables, ALeagueHasOneNameInThePlayerPanelAndOnTheRankPage) {
+  // The player panel writes "League", the rank page's slider "RANKED": a player reads them side by side.
+  for (const LocaleInfo& l : Localization::Locales()) {
+    const Tables& t = LocaleTables(l.code);
+    const auto league = t.find("League");
+    const auto ranked = t.find("RANKED");
+    if (league == t.end() || ranked == t.end()) continue;
+    for (const auto& [key, name] : league->second) {
+      const auto other = ranked->second.find(key);
+      if (other != ranked->second.end()) EXPECT_EQ(other->second, name) << l.code << " " << key;
+    }
+  }
+}
+
 TEST(LocaleTables, TagsAndPlaceholdersSurviveTranslation) {
   const Tables& en = LocaleTables("en");
   for (const auto& locale : Localization::Locales()) {

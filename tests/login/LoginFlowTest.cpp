@@ -16,7 +16,7 @@ namespace {
 
 using LoginFlow = ShellTest;
 
-TEST_F(LoginFlow, ANewPlayerNamesThemselvesAndReachesTheMenu) {
+TEST_F(LoginFlow, ANewPlayerNamesThemselvesAndStartsWithTheTutorial) {
   Managers();
   SceneManager::LoadScene("Login");
   ASSERT_TRUE(RunUntil([] { return Shown("NewPlayerPanel") != nullptr; }, 120)) << "no name entry";
@@ -35,7 +35,9 @@ TEST_F(LoginFlow, ANewPlayerNamesThemselvesAndReachesTheMenu) {
 
   field->SetText("  Marigold ");
   EXPECT_TRUE(start->Press());
-  ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "Menu"; }, 600));
+  // A new player is taught the board first; the menu comes after the tutorial.
+  ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "Tutorial"; }, 600));
+  SceneManager::LoadScene("Menu");
   ASSERT_TRUE(RunUntil([] { return World::Find("PlayerName") != nullptr; }, 10));
   Settle(5);
   EXPECT_EQ(World::Find("PlayerName")->GetComponent<Label>()->text, "Marigold");
@@ -114,7 +116,7 @@ TEST_F(LoginFlow, AFailedFirstWriteSaysSoAndCanBeTriedAgain) {
   EXPECT_EQ(NoticeOverlayCount(), notices + 1) << "the player is told";
   EXPECT_TRUE(World::Find("BeginningButton")->GetComponent<Button>()->interactable);
   EXPECT_TRUE(start->Press());
-  ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "Menu"; }, 600));
+  ASSERT_TRUE(RunUntil([] { return SceneManager::ActiveSceneName() == "Tutorial"; }, 600));
   EXPECT_EQ(DBManager::Instance()->PlayerInfo.playerName, "Marigold");
 }
 

@@ -52,7 +52,7 @@ TEST_F(InboxScreen, WelcomeMailClaimedEmptiesTheInbox) {
   EXPECT_EQ(mails[0]->attachmentText->text, "500");
   EXPECT_EQ(mails[0]->mailTypeIcon->sprite, MailButton::TypeIcon(MailType::Reward));
   EXPECT_TRUE(o.marker->Alarm->activeSelf());
-  EXPECT_EQ(o.inbox->countText->text, "1 mails");
+  EXPECT_EQ(o.inbox->countText->text, "1 mail");
   const int before = db->PlayerInfo.moonstone;
   const int cnt = Get("users/me/inbox/cnt").get<int>();
   mails[0]->ClaimButtonOBJ->Press();
@@ -79,6 +79,7 @@ TEST_F(InboxScreen, ClaimsInAnyOrderTakeExactlyTheirMails) {
   Opened o = Open();
   auto mails = o.inbox->Entries();
   ASSERT_EQ(mails.size(), 3u);
+  EXPECT_EQ(o.inbox->countText->text, "3 mails");
   EXPECT_EQ(mails[0]->titleText->text, "News") << "oldest of the newest first";
   EXPECT_EQ(mails[2]->titleText->text, "Letter");
   const std::string middle = mails[1]->pushKey;
@@ -93,7 +94,7 @@ TEST_F(InboxScreen, ClaimsInAnyOrderTakeExactlyTheirMails) {
   ASSERT_EQ(left.size(), 1u);
   EXPECT_TRUE(left.contains(middle)) << "the third mail was claimed, not whatever sits third now";
   ASSERT_EQ(o.inbox->Entries().size(), 1u);
-  EXPECT_EQ(o.inbox->countText->text, "1 mails");
+  EXPECT_EQ(o.inbox->countText->text, "1 mail");
   EXPECT_EQ(o.marker->countText->text, "1");
 
   // "Claim next" takes the first listed mail.

@@ -2,6 +2,7 @@
 // overlays that cover the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,31 @@ TEST_F(MenuFrameTest, OpensThePageOfTheLastBattle) {
     EXPECT_EQ(Controller()->CurrentPage(), c.page) << "sceneNumber " << c.sceneNumber;
     for (const char* id : {"explore", "defense", "rank", "shop"})
       EXPECT_EQ(PageShown(id), std::string(id) == c.page) << id << " with sceneNumber " << c.sceneNumber;
-    EXPECT_EQ(built.size(), 4u) << "each page is built once";
+    // The page shown first is built before the menu's first frame; the others follow, one a frame.
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(built.front(), std::string(c.page)) << "sceneNumber " << c.sceneNumber;
+    for (int i = 0; i < 8; ++i) app.Frame();
+    std::vector<std::string> sorted = built;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"defense", "explore", "rank", "shop"}))
+        << "each page is built once";
   }
+}
+
+TEST_F(MenuFrameTest, APageShownBeforeTheBackfillReachesItIsBuiltOnItsFirstShowOnly) {
+  std::vector<std::string> built;
+  World::Create("GameManager")->AddComponent<GameManager>();
+  RegisterPages(&built);
+  BuildMenuFrame();
+  app.Frame();
+  ASSERT_EQ(built, std::vector<std::string>{"explore"}) << "only the page shown is built for the first frame";
+  World::Find("MenuBar")->Find("Toggle-shop")->GetComponent<Toggle>()->OnPointerClick({});
+  ASSERT_EQ(built, (std::vector<std::string>{"explore", "shop"}));
+  EXPECT_TRUE(PageShown("shop"));
+  for (int i = 0; i < 8; ++i) app.Frame();
+  std::vector<std::string> sorted = built;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{"defense", "explore", "rank", "shop"}));
 }
 
 TEST_F(MenuFrameTest, ATogglePressShowsItsPageAndHidesTheOthers) {
@@ -88,8 +112,8 @@ TEST(PlayerInfoText, RankLineIsLeagueAndHalfThePointsAboveAThousand) {
     int rankPoint;
     const char* text;
   };
-  for (Case c : {Case{1000, "Beginner 0LP"}, Case{1151, "Beginner 75LP"}, Case{1200, "Iron 100LP"},
-                 Case{2999, "Heroes 999LP"}})
+  for (Case c : {Case{1000, "Beginner 0 LP"}, Case{1151, "Beginner 75 LP"}, Case{1200, "Iron 100 LP"},
+                 Case{2999, "Heroes 999 LP"}})
     EXPECT_EQ(PlayerInfoUI::RankText(c.rankPoint), c.text) << c.rankPoint;
 }
 

@@ -110,9 +110,9 @@ TEST_F(PvpScreens, RevengeRemovesTheLogThenFightsTheAttacker) {
   EXPECT_EQ(panel->loseText->text, "Breached: 1");
   EXPECT_TRUE(logs[0]->WinFlag->activeSelf());
   EXPECT_FALSE(logs[0]->LoseFlag->activeSelf());
-  EXPECT_EQ(logs[0]->myRankChanged->text, "+7LP");
+  EXPECT_EQ(logs[0]->myRankChanged->text, "+7 LP");
   EXPECT_EQ(logs[0]->opRank->text, "Bronze");
-  EXPECT_EQ(logs[1]->myRankChanged->text, "-7LP");
+  EXPECT_EQ(logs[1]->myRankChanged->text, "-7 LP");
   EXPECT_EQ(logs[1]->opDeckTrans->levels[0]->text, "M");
 
   logs[1]->StartButton->Press();

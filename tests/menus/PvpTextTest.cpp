@@ -61,13 +61,13 @@ TEST(PvpText, SliderAtTheLeagueBorders) {
 
 TEST(PvpText, DefenderRankChange) {
   const auto lost = RankChangeText(-15);
-  EXPECT_EQ(lost.text, "-7LP");
+  EXPECT_EQ(lost.text, "-7 LP");
   EXPECT_EQ(lost.color, (Color{1, 0.2392f, 0.3776f, 1}));
   const auto won = RankChangeText(15);
-  EXPECT_EQ(won.text, "+7LP");
+  EXPECT_EQ(won.text, "+7 LP");
   EXPECT_EQ(won.color, (Color{0.1788f, 0.9245f, 0.1788f, 1}));
   EXPECT_EQ(RankChangeText(0).text, "0");
-  EXPECT_EQ(RankChangeText(1).text, "+0LP") << "half of one point truncates to zero, still a gain";
+  EXPECT_EQ(RankChangeText(1).text, "+0 LP") << "half of one point truncates to zero, still a gain";
 }
 
 TEST(PvpText, DeckIconsReadEveryGoodItemAndSkipTheRest) {

@@ -12,6 +12,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiQuery.h"
 #include "services/NoticeCanvas.h"
+#include "shell/InterfaceUtilities.h"
 #include "shell/SettingsController.h"
 #include "tests/login/LoginSupport.h"
 #include "tests/sdl/SdlTestSupport.h"
@@ -115,6 +116,85 @@ TEST_F(ShellLanguages, EveryMenuPageAndTheSettingsFitInEveryLanguage) {
       if (auto* n = root->GetComponent<NoticeCanvas>()) n->Close();
   }
   for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+// The deck the next battle uses is picked on the explore and rank pages, in a block of its own: it covers
+// none of the page's other parts, and a press on each deck toggle lands on it.
+TEST_F(ShellLanguages, TheDeckSelectorOfTheBattlePagesCoversNothingElse) {
+  ToMenu();
+  struct Case {
+    const char* page;
+    std::vector<const char*> neighbours;
+  };
+  for (const Case& c : {Case{"explore", {"MapView", "MineRow"}},
+                        Case{"rank", {"SearchButton", "RankingButton", "EmbeddedNote", "LeagueDesc"}}}) {
+    World::Find("MenuBar")->Find(std::string("Toggle-") + c.page)->GetComponent<Toggle>()->SetIsOn(true);
+    EXPECT_TRUE(Check(c.page).empty()) << c.page;
+    GameObject* page = World::Find("Pages")->Find(c.page);
+    GameObject* selector = page ? page->Find("DeckSelector") : nullptr;
+    ASSERT_NE(selector, nullptr) << c.page;
+    ASSERT_TRUE(selector->activeInHierarchy()) << c.page;
+    const Rect block = RectOf(selector)->CanvasRect();
+    for (const char* n : c.neighbours) {
+      GameObject* other = page->Find(n);
+      ASSERT_NE(other, nullptr) << c.page << " " << n;
+      const Rect r = RectOf(other)->CanvasRect();
+      const Rect both = block.Intersect(r);
+      EXPECT_TRUE(both.w <= 0.5f || both.h <= 0.5f)
+          << c.page << ": the deck selector overlaps " << n << " by " << both.w << "x" << both.h;
+    }
+    int reachable = 0;
+    for (const ShownText& t : ShownTexts())
+      if (t.control && t.control->name.rfind("DeckSelectorToggle", 0) == 0 && t.reachable && t.interactable &&
+          t.control->activeInHierarchy() && selector->activeInHierarchy())
+        for (GameObject* up = t.control->parent(); up; up = up->parent())
+          if (up == selector) {
+            ++reachable;
+            break;
+          }
+    EXPECT_EQ(reachable, 4) << c.page << ": every deck toggle takes a press";
+    // A hero's press-and-hold bubble shows whole, the slots at the edges too.
+    const Rect screen = RectOf(World::Find("Menu Canvas"))->CanvasRect();
+    for (int s = 0; s < 6; ++s) {
+      GameObject* slot = selector->Find("Slot" + std::to_string(s));
+      ASSERT_NE(slot, nullptr);
+      auto* bubble = slot->GetComponent<PopupPressed>();
+      ASSERT_NE(bubble, nullptr);
+      bubble->OnPointerDown({});
+      const Rect r = RectOf(bubble->PopUpTextBox.get())->CanvasRect();
+      EXPECT_GE(r.x, screen.x - 0.5f) << c.page << " slot " << s;
+      EXPECT_LE(r.xMax(), screen.xMax() + 0.5f) << c.page << " slot " << s;
+      EXPECT_LE(r.yMax(), screen.yMax() + 0.5f) << c.page << " slot " << s;
+      bubble->OnPointerUp({});
+    }
+  }
+}
+
+// Every stage's name, as long as the map ever writes it ("41. ..."), fits the label under its flag.
+TEST_F(ShellLanguages, EveryStageNameFitsItsMapLabelInEveryLanguage) {
+  ToMenu();
+  World::Find("MenuBar")->Find("Toggle-explore")->GetComponent<Toggle>()->SetIsOn(true);
+  app.Frame();
+  GameObject* stage = World::Find("Stage1");
+  ASSERT_NE(stage, nullptr);
+  Label* label = stage->GetComponentInChildren<Label>(true);
+  ASSERT_NE(label, nullptr);
+  const Rect box = RectOf(label->gameObject())->CanvasRect();
+  FontSystem& fonts = screen.renderer->fonts();
+  const float px = label->fontSize * Canvas::ScaleFactor();
+  const float scale = Canvas::ScaleFactor();
+  const auto& locales = Localization::Locales();
+  for (int i = 0; i < static_cast<int>(locales.size()); ++i) {
+    ASSERT_TRUE(Localization::Instance().Select(i));
+    for (int s = 1; s <= 41; ++s) {
+      const std::string key = "Stage" + std::to_string(s);
+      ASSERT_TRUE(Localization::Instance().Has("STAGE", key)) << locales[i].code << " " << key;
+      const std::string text = "41. " + Localization::Instance().Text("STAGE", key);
+      const Vector2 need = fonts.Measure(text, px, label->bold);
+      EXPECT_GE(box.w * scale / std::max(1.0f, need.x), kMinShrink)
+          << locales[i].code << ": \"" << text << "\" needs " << need.x << " px of " << box.w * scale;
+    }
+  }
 }
 
 TEST_F(ShellLanguages, TheSignInScreenAndEveryNoticeFitInEveryLanguage) {

@@ -108,20 +108,38 @@ TEST_F(Utilities, ClipboardTakesTheText) {
 }
 
 TEST_F(Utilities, CoinBubbleTexts) {
-  // Entries this table lacks count as empty; the group's own entry falls back to its name.
-  auto& l10n = Localization::Instance();
-  const std::string heroes = l10n.Text("MenuButtons", "HEROES");
-  const std::string special = l10n.Has("DECK", "special") ? l10n.Text("DECK", "special") : "";
-  const std::string legendary = l10n.Has("DECK", "legendary") ? l10n.Text("DECK", "legendary") : "";
-  const std::string kingdom = l10n.Has("HERO", "Kingdom") ? l10n.Text("HERO", "Kingdom") : "Kingdom";
+  // The group's or rarity's entry goes into the bubble's own pattern, with the exact percentage.
+  Localization::Instance().Select(0);
   struct Case {
     EnchantCoin coin;
     std::string text;
   };
-  for (const Case& c : {Case{{-1, 0}, "+2% " + special + heroes}, Case{{-1, 2}, "+6% " + special + heroes},
-                        Case{{-1, 3}, "+1% " + legendary + heroes},
-                        Case{{-1, 7}, "+1% " + legendary + heroes}, Case{{1, 1}, "+4% " + kingdom + heroes}})
+  for (const Case& c : {Case{{-1, 0}, "+2% Special heroes"}, Case{{-1, 2}, "+6% Special heroes"},
+                        Case{{-1, 3}, "+1% Legendary heroes"}, Case{{-1, 7}, "+1% Legendary heroes"},
+                        Case{{1, 1}, "+4% Kingdom heroes"}, Case{{0, 3}, "+8% Expedition heroes"}})
     EXPECT_EQ(EnchantCoinButton::CoinInfoText(c.coin), c.text) << c.coin.coinIdx << "/" << c.coin.coinGrade;
+}
+
+TEST_F(Utilities, CoinBubbleTextsInEveryLanguageKeepTheNumberAndTheGroupApart) {
+  auto& l10n = Localization::Instance();
+  const auto& locales = Localization::Locales();
+  for (int i = 0; i < static_cast<int>(locales.size()); ++i) {
+    ASSERT_TRUE(l10n.Select(i)) << locales[i].code;
+    const std::string kingdom = l10n.Text("HERO", "Kingdom");
+    const std::string heroes = l10n.Text("MenuButtons", "HEROES");
+    const std::string text = EnchantCoinButton::CoinInfoText(EnchantCoin(1, 1));
+    EXPECT_NE(text.find("4"), std::string::npos) << locales[i].code << ": " << text;
+    EXPECT_NE(text.find("%"), std::string::npos) << locales[i].code << ": " << text;
+    EXPECT_NE(text.find(kingdom), std::string::npos) << locales[i].code << ": " << text;
+    // Chinese and Japanese write the words together; the others keep a space or a sign between them.
+    const bool joined = locales[i].code == "zh" || locales[i].code == "ja";
+    if (!joined) EXPECT_EQ(text.find(kingdom + heroes), std::string::npos) << locales[i].code << ": " << text;
+    EXPECT_EQ(text.find("("), std::string::npos) << locales[i].code << ": a placeholder is left in " << text;
+    const std::string legendary = EnchantCoinButton::CoinInfoText(EnchantCoin(-1, 5));
+    EXPECT_NE(legendary.find("1"), std::string::npos) << locales[i].code << ": " << legendary;
+    EXPECT_EQ(legendary.find("12"), std::string::npos) << locales[i].code << ": " << legendary;
+  }
+  l10n.Select(0);
 }
 
 TEST_F(Utilities, ACoinButtonDrawsItsCoinAndBubble) {
