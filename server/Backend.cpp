@@ -219,4 +219,23 @@ std::unique_ptr<Backend> OpenSqliteBackend(const std::string& dir, std::string& 
   return std::make_unique<SqliteBackend>(std::move(store), std::move(readers), file);
 }
 
+StoreStatus SeedAdminNode(Backend& backend, const std::string& version) {
+  bool odd = false;
+  StoreStatus st = backend.Transact([&](ReadView& view) {
+    UnitResult r;
+    nlohmann::json admin;
+    odd = false;
+    if (StoreStatus read = view.Get("admin", admin); !read.ok() || (!admin.is_null() && !admin.is_object())) {
+      odd = true;
+      r.apply = false;
+      return r;
+    }
+    if (admin.is_null() || !admin.contains("serverStatus")) r.writes.push_back({"admin/serverStatus", "on"});
+    if (admin.is_null() || !admin.contains("appVersion")) r.writes.push_back({"admin/appVersion", version});
+    return r;
+  });
+  if (st.ok() && odd) return StoreStatus::Fail("admin/ is not an object");
+  return st;
+}
+
 }  // namespace qv::server

@@ -66,4 +66,9 @@ std::unique_ptr<Backend> MakeStoreBackend(std::unique_ptr<Store> store, std::str
 // Opens `<dir>/server.db`, creating the folder; nullptr with `error` set.
 std::unique_ptr<Backend> OpenSqliteBackend(const std::string& dir, std::string& error);
 
+// A new database starts open for the running version: fills in admin/serverStatus ("on") and
+// admin/appVersion where they are missing and leaves an operator's values (a maintenance switch) alone.
+// Refuses, writing nothing, when admin/ holds something other than an object.
+StoreStatus SeedAdminNode(Backend& backend, const std::string& version);
+
 }  // namespace qv::server

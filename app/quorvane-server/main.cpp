@@ -85,6 +85,12 @@ int main(int argc, char** argv) {
     std::cerr << "quorvane-server: " << error << "\n";
     return 1;
   }
+  // A new database starts open for the running version, as the embedded store does; an operator's
+  // values already there (a maintenance switch) are left alone.
+  if (qv::StoreStatus seeded = qv::server::SeedAdminNode(*backend, QUORVANE_VERSION); !seeded.ok()) {
+    std::cerr << "quorvane-server: cannot prepare admin/: " << seeded.error << "\n";
+    return 1;
+  }
   if (opt.operatorToken.empty()) {
     opt.operatorToken = qv::RandomHex(32);
     std::cout << "operator token (shown once): " << opt.operatorToken << std::endl;
