@@ -557,26 +557,7 @@ void BuildBattleScene(bool solo) {
   if (battle.me.controller) battle.me.controller->swipeAudioClips = {"swipe"};
 
   // Display layer.
-  GameObject* displayRoot = World::Create("BattleDisplay");
-  auto* display = displayRoot->AddComponent<BattleDisplay>();
-  const struct {
-    BoardSide* side;
-    Lane* lane;
-    Vector3 origin;
-    float scale;
-    bool bPlayer;
-  } views[] = {{&battle.me, &battle.myLane, kPlayerOrigin, 1.0f, true},
-               {&battle.op, &battle.opLane, kOpponentOrigin, kOpponentScale, false}};
-  for (const auto& v : views) {
-    SideView s;
-    s.source = Ref<GameObject>(v.side->root);
-    s.display = World::Create(v.bPlayer ? "PlayerView" : "OpponentView", displayRoot);
-    s.display->transform.localPosition = v.origin;
-    s.display->transform.localScale = {v.scale, v.scale, 1};
-    s.base = Ref<HealthSystem>(v.lane->base);
-    BuildSideBackdrop(s, v.bPlayer);
-    display->sides.push_back(s);
-  }
+  BuildBattleDisplay(battle);
 
   // Screen. Controls over world objects are placed from the canvas centre (kPx canvas units per world
   // unit); the bars at the top stay on the top edge.
@@ -731,8 +712,8 @@ GameObject* BuildBattleDisplay(BattleAssembly& battle) {
     Vector3 origin;
     float scale;
     bool bPlayer;
-  } views[] = {{&battle.me, &battle.myLane, {0, -6.2f, 0}, 1.0f, true},
-               {&battle.op, &battle.opLane, {0, 8.6f, 0}, 0.6f, false}};
+  } views[] = {{&battle.me, &battle.myLane, kPlayerOrigin, 1.0f, true},
+               {&battle.op, &battle.opLane, kOpponentOrigin, kOpponentScale, false}};
   for (const auto& v : views) {
     SideView s;
     s.source = Ref<GameObject>(v.side->root);
