@@ -250,7 +250,7 @@ void DeckDeployer::OnDisable() {
   DeployButton::OnHeroAdded.Remove(this);
   UndeployButton::OnHeroRemoved.Remove(this);
   if (auto* b = saveButton.get()) b->onClick.Remove(this);
-  ClearDeployed();
+  if (!gameObject()->IsBeingRemoved()) ClearDeployed();  // else the cards go with the page
 }
 
 void DeckDeployer::LoadPlayerDeck() {

@@ -180,6 +180,14 @@ class GameObject : public Lifetime {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   bool IsDestroyPending() const { return destroyPending_; }
+  // True while this object or an ancestor is on its way out. A removal hook (OnDisable clearing rows, say)
+  // then leaves the subtree to that removal: removing parts of it at once would free objects the running
+  // removal is still walking.
+  bool IsBeingRemoved() const {
+    for (const GameObject* a = this; a; a = a->parent())
+      if (a->destroyPending_) return true;
+    return false;
+  }
   bool IsPersistent() const;
   bool CompareTag(const std::string& t) const { return tag == t; }
 
