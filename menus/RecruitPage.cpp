@@ -142,7 +142,8 @@ void HeroDrawPanel::Clear() {
 }
 
 void HeroDrawPanel::OnDisable() {
-  Clear();
+  if (gameObject()->IsBeingRemoved()) StopAllTasks();  // the cards go with the panel
+  else Clear();
   DrawedHeroesList.clear();
 }
 
