@@ -91,6 +91,14 @@ void InGameTutorial::OnEnable() {
   if (chosen_ >= 0) Log::Info("menu guide: guide ", chosen_, " at progress ", stage);
 }
 
+void InGameTutorial::Update() {
+  GameObject* canvas = TopCanvas.get();
+  if (!canvas) return;
+  const GameObject* overlay = TopMenuOverlay();
+  const bool shown = !overlay || (!talkOver_.empty() && overlay->name == talkOver_);
+  if (canvas->activeSelf() != shown) canvas->SetActive(shown);
+}
+
 Task InGameTutorial::Say(std::string a, std::string b, std::string c, std::string d) {
   if (GameObject* t = Talk.get()) t->SetActive(true);
   for (int i = 0; i < 4; ++i) {
@@ -171,6 +179,7 @@ Task InGameTutorial::Guide1(bool won) {
   HidePointer();
   co_await Say("Step1-3");
   CloseTalk();
+  talkOver_ = "HeroPanel";
   PointAt(FindShownMenuObject("HeroInMenu"));
   co_await Shown("HeroInfoPanel");
   HidePointer();
@@ -183,6 +192,7 @@ Task InGameTutorial::Guide1(bool won) {
   co_await Say("Step1-6");
   CloseTalk();
   co_await WaitUntil([] { return FindShownMenuObject("HeroInfoPanel") == nullptr; });
+  talkOver_.clear();
   PointAt(FindShownMenuObject("MenuBar/Toggle-explore"));
   co_await Shown("Pages/explore");
   HidePointer();
@@ -284,6 +294,7 @@ InGameTutorial* BuildMenuGuide() {
 
   guide->Talk = Ref<GameObject>(talk->gameObject());
   guide->TouchGuide = Ref<GameObject>(hand->gameObject());
+  guide->TopCanvas = Ref<GameObject>(top);
   guide->localizedGuideText.label = Ref<Label>(text);
   if (GameObject* bar = World::Find("MenuBar")) {
     guide->DefBlock = Ref<GameObject>(LockOver(canvas, bar->Find("Toggle-defense"), "DefBlock"));

@@ -14,7 +14,9 @@
 // It talks in a text panel (one line of table "GameTutorial" per tap on the panel, SetReadyToNext),
 // points with a hand-shaped pointer at the button to press next and waits until that press has
 // happened. Lock images over the defence and ranking buttons block them until they are explained; at
-// progress 0 and 1 the mail button is hidden as well. Locks stay as the guide left them until the menu
+// progress 0 and 1 the mail button is hidden as well. The panel and the pointer draw above the menu's
+// overlays only for the overlay the guide is talking about (the hero panel); any other overlay (the
+// settings, the inbox) hides them until it is closed. Locks stay as the guide left them until the menu
 // is built again; leaving the menu ends a running guide. Nothing is saved.
 //
 // The menu is found by the names it gives its objects (menus/MenuFrame.h, the pages' own names); a
@@ -42,6 +44,7 @@ class InGameTutorial : public Component {
   GuideText localizedGuideText;
   Ref<GameObject> DefBlock, RankBlock;  // locks over the defence and ranking buttons
   Ref<GameObject> InBox;                // the mail button
+  Ref<GameObject> TopCanvas;            // holds the text panel and the pointer above the overlays
 
   static InGameTutorial* Instance() { return instance_.get(); }
   void SetReadyToNext() { touchInput = true; }
@@ -51,7 +54,10 @@ class InGameTutorial : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
   void OnDestroy() override;
+  // The overlay the guide talks about now ("" for none); every other overlay hides the guide.
+  const std::string& TalksOver() const { return talkOver_; }
 
  private:
   Task Say(std::string a, std::string b = {}, std::string c = {}, std::string d = {});
@@ -68,6 +74,7 @@ class InGameTutorial : public Component {
 
   int chosen_ = -1;
   bool upgraded_ = false;
+  std::string talkOver_;
   static inline Ref<InGameTutorial> instance_;
 };
 

@@ -6,6 +6,7 @@
 #include "data/DBManager.h"
 #include "menus/HeroPanel.h"
 #include "menus/MenuFrame.h"
+#include "menus/MenuOverlay.h"
 #include "menus/MenuPages.h"
 #include "platform/engine/HeadlessApp.h"
 #include "platform/engine/World.h"
@@ -159,6 +160,37 @@ TEST_F(MenuGuide, GuideOneLeadsToTheHeroesAndWaitsForARealUpgrade) {
   PressToggle("heroes");
   EXPECT_TRUE(TalkShown());
   EXPECT_EQ(guide->ShownLine(), "Step1-3");
+}
+
+TEST_F(MenuGuide, OnlyTheOverlayItTalksAboutStaysUnderTheGuide) {
+  auto visible = [&] { return guide->Talk->activeInHierarchy(); };
+  Open({.stage = 0});
+  ASSERT_TRUE(visible());
+  OpenMenuOverlay("Settings", [](GameObject&) {});
+  app.Frames(2);
+  EXPECT_FALSE(visible()) << "the settings cover the guide's line";
+  CloseMenuOverlay();
+  app.Frames(2);
+  EXPECT_TRUE(visible());
+  EXPECT_EQ(guide->ShownLine(), "Step0-6");
+
+  World::Reset();
+  Open({.stage = 1, .last = GameType::Exploration});
+  Tap();
+  Tap();
+  PressToggle("heroes");
+  Tap();  // "Step1-3": the pointer goes to a hero
+  GameObject* hero = FindShownMenuObject("HeroInMenu");
+  ASSERT_NE(hero, nullptr);
+  GameObject* info = hero->Find("InfoButton");
+  ASSERT_NE(info, nullptr);
+  Button* open = info->GetComponent<Button>();
+  ASSERT_NE(open, nullptr);
+  open->Press();
+  app.Frames(3);
+  ASSERT_NE(FindShownMenuObject("HeroInfoPanel"), nullptr);
+  EXPECT_EQ(guide->ShownLine(), "Step1-4");
+  EXPECT_TRUE(visible()) << "the guide talks over the hero panel it explains";
 }
 
 TEST_F(MenuGuide, TheLastStageGuideSpeaksOnlyAfterAWin) {

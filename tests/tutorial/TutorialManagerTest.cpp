@@ -11,6 +11,7 @@
 #include "enemies/EnemySpawner.h"
 #include "enemies/HealthSystem.h"
 #include "heroes/SynergyActivator.h"
+#include "platform/engine/Dispatcher.h"
 #include "platform/engine/HeadlessApp.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -170,8 +171,8 @@ TEST_F(BoardTutorial, TheBattleHoldsStillForTheBaseLinesAndTheEndDependsOnTheBas
   EXPECT_EQ(tm->tutorialStep, 10);
   EXPECT_FLOAT_EQ(Time::timeScale(), kTutorialStillTimeScale);
   EXPECT_EQ(tm->ShownLine(), "13") << "base hp " << tm->playerBaseHealth->baseHP;
-  Tap();
-  EXPECT_EQ(tm->tutorialStep, 11);
+  Tap();  // the last line answered: step 11 leaves for the menu, taking the manager with the scene
+  tm = nullptr;
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
   ASSERT_NE(SceneChanger::Instance(), nullptr);
   EXPECT_EQ(SceneChanger::Instance()->nextScene, "Menu");
@@ -225,7 +226,10 @@ TEST_F(BoardTutorial, TheSettingsButtonOpensItAgainFromTheStart) {
   host->AddComponent<TutorialButton>();
   host->SetActive(false);
   host->SetActive(true);  // shown twice: the click is still registered once
-  button->Press();
+  // Pressed inside a frame, as the event system does: the scene change then waits for the frame's end
+  // instead of freeing the button under its own click.
+  Dispatcher::Post([button] { button->Press(); });
+  app.Frame();
   EXPECT_EQ(SceneChanger::Instance()->nextScene, kTutorialScene);
   SceneManager::LoadScene(kTutorialScene);  // what the loading screen does next
   app.Frames(3);
