@@ -135,7 +135,8 @@ void InGameTutorial::HidePointer() {
 namespace {
 
 WaitUntil Shown(std::string name) {
-  return WaitUntil([name] { return FindShownMenuObject(name) != nullptr; });
+  auto shown = [name] { return FindShownMenuObject(name) != nullptr; };
+  return WaitUntil(shown);
 }
 
 }  // namespace

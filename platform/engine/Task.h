@@ -23,6 +23,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/engine/Async.h"
 
@@ -138,15 +139,33 @@ struct WaitForSecondsRealtime {
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };
+// A predicate for WaitUntil/WaitWhile built in the co_await expression itself must not own anything:
+// GCC 12 destroys such a lambda temporary twice when it holds a capture with a destructor (a string, a
+// shared pointer, a Ref). Name the predicate first:
+//   auto shown = [name] { return Find(name) != nullptr; };
+//   co_await WaitUntil(shown);
+// Lambdas capturing only `this`, pointers or numbers may stay inline. The deleted overloads below turn
+// the dangerous form into a compile error.
+template <class F>
+concept OwningPredicateTemporary =
+    !std::is_lvalue_reference_v<F> && !std::is_trivially_destructible_v<std::remove_cvref_t<F>> &&
+    !std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+
 struct WaitUntil {
   std::function<bool()> pred;
   bool want = true;
   explicit WaitUntil(std::function<bool()> p, bool w = true) : pred(std::move(p)), want(w) {}
+  template <class F>
+    requires OwningPredicateTemporary<F>
+  explicit WaitUntil(F&&, bool = true) = delete;
   bool await_ready() const { return pred() == want; }
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };
 inline WaitUntil WaitWhile(std::function<bool()> p) { return WaitUntil(std::move(p), false); }
+template <class F>
+  requires OwningPredicateTemporary<F>
+WaitUntil WaitWhile(F&&) = delete;
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const;

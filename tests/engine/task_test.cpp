@@ -121,3 +121,43 @@ TEST(Task, StartOnInactiveObjectIsRefused) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Frames of nested tasks suspended in a predicate whose closure owns a string (named first, see
+// WaitUntil): resetting the world, or the task ending its own object from inside the sub-task, frees
+// every frame once.
+struct Nested : Component {
+  QV_CLONEABLE(Nested)
+  int* subsEnded = nullptr;
+  Task Sub(std::string name, bool endOwner) {
+    Recorder::Guard g{subsEnded};
+    if (endOwner) World::DestroyImmediate(gameObject());
+    auto never = [name] { return name == "never"; };
+    co_await WaitUntil(never);
+  }
+  Task Outer(bool endOwner) {
+    co_await Sub("sub", endOwner);
+    co_await Sub("after", false);
+  }
+};
+
+TEST(Task, NestedFramesAreFreedOnceWhenTheWorldResetsOrTheOwnerEnds) {
+  for (bool endOwner : {false, true}) {
+    int ended = 0;
+    {
+      HeadlessApp app;
+      auto* n = World::Create("N")->AddComponent<Nested>();
+      n->subsEnded = &ended;
+      n->StartTask(n->Outer(endOwner));
+      app.Frames(3);
+      World::Reset();
+      app.Frames(1);
+    }
+    EXPECT_EQ(ended, 1) << "endOwner " << endOwner;
+  }
+}
+
+}  // namespace
+}  // namespace qv
