@@ -213,21 +213,9 @@ InboxButton* BuildInboxPanel(GameObject* parent) {
                                           Color::FromRGBA8(210, 220, 255), TextAnchor::MiddleLeft, "Count"));
   inbox->acceptAllButton = Ref<Button>(pvp::ButtonKey(panel, kMailTable, "ClaimNext", "ButtonYellow", {1, 1},
                                                       {-150, -140}, {240, 60}, "ClaimNext"));
-  GameObject* view = World::Create("MailView", panel);
-  RectOf(view)->Stretch(30, 150, 30, 180);
-  view->AddComponent<RectMask>();
-  Image* hit = ui::CreateImage(view, "White", Color{0, 0, 0, 0}, "Hit");
-  RectOf(hit->gameObject())->Stretch();
-  auto* scroll = view->AddComponent<ScrollView>();
-  scroll->horizontal = false;
-  scroll->vertical = true;
-  GameObject* content = World::Create("Content", view);
-  auto* ct = RectOf(content);
-  ct->anchorMin = {0, 1};
-  ct->anchorMax = {1, 1};
-  ct->pivot = {0.5f, 1};
-  ct->sizeDelta = {660, 0};  // the view's width (the scroll view pins the content's corner)
-  scroll->content = ct;
+  ScrollView* scroll = ui::CreateVerticalList(panel, "MailView", 660);
+  RectOf(scroll->gameObject())->Stretch(30, 150, 30, 180);
+  GameObject* content = scroll->content->gameObject();
   inbox->contentTrans = Ref<GameObject>(content);
   inbox->MailButtonTemplate = [](GameObject* parent) { return BuildMailEntry(parent); };
   inbox->emptyText =

@@ -100,15 +100,7 @@ void BuildTutorialScene() {
   ui::CreateEventSystem();
   Button* panel = ui::CreateButton(canvas, "", "Panel", "GuidePanel");
   RectOf(panel->gameObject())->Place({0.5f, 1}, {0, -70}, {680, 330});
-  Label* text = ui::ButtonLabel(panel);
-  if (text) {
-    text->color = Color::FromRGBA8(60, 50, 40);
-    text->fontSize = 32;
-    text->shadow = false;
-    text->wrap = true;
-    text->shrinkToFit = true;
-    RectOf(text->gameObject())->Stretch(36, 28, 36, 28);
-  }
+  Label* text = StyleGuideLabel(panel, 32, 36, 28, 36, 28);
   auto* hint = ui::CreateImage(canvas, "Arrow", Color::FromRGBA8(255, 240, 170, 230), "SwipeGuide");
   hint->raycastTarget = false;
   RectOf(hint->gameObject())->Place({0.5f, 0}, {0, 380}, {140, 140});

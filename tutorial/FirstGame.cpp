@@ -60,15 +60,7 @@ FirstGame* BuildFirstGameGuide() {
   RectOf(shade)->Stretch();
   Button* panel = ui::CreateButton(shade, "", "Panel", "GuidePanel");
   RectOf(panel->gameObject())->Place({0.5f, 0.5f}, {0, 60}, {660, 320});
-  Label* text = ui::ButtonLabel(panel);
-  if (text) {
-    text->color = Color::FromRGBA8(60, 50, 40);
-    text->fontSize = 32;
-    text->shadow = false;
-    text->wrap = true;
-    text->shrinkToFit = true;
-    RectOf(text->gameObject())->Stretch(36, 28, 36, 60);
-  }
+  Label* text = StyleGuideLabel(panel, 32, 36, 28, 36, 60);
   auto* talk = ui::CreateImage(panel->gameObject(), "Star", Color::FromRGBA8(255, 210, 90), "Talk");
   talk->raycastTarget = false;
   RectOf(talk->gameObject())->Place({1, 0}, {-24, 20}, {48, 48});

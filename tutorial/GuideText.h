@@ -24,6 +24,12 @@ struct GuideText {
   void Refresh();
 };
 
+class Button;
+
+// The text of a guide panel: the panel button's label in the guides' dark ink, wrapped and shrunk to
+// fit between the given margins. Null when the button has no label.
+Label* StyleGuideLabel(Button* panel, float fontSize, float left, float bottom, float right, float top);
+
 // Waits (frames, not game time) until `flag` is set, then clears it.
 Task WaitForTap(bool& flag);
 

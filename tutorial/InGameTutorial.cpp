@@ -141,14 +141,13 @@ WaitUntil Shown(std::string name) {
 
 }  // namespace
 
-void InGameTutorial::BeginStagePointer(const std::string& stageButton) {
+Task InGameTutorial::LeadToStage(std::string stageButton) {
+  CloseTalk();
   GameObject* s = nullptr;
   if (GameObject* map = World::Find("MapContent")) s = map->Find(stageButton);
   if (s) s->SetActive(true);
   PointAt(s);
-}
-
-void InGameTutorial::EndStagePointer() {
+  co_await Shown("ExplorePanel");
   HidePointer();
   if (GameObject* panel = FindShownMenuObject("ExplorePanel")) PointAt(panel->Find("Card/StartButton"));
 }
@@ -158,19 +157,13 @@ Task InGameTutorial::Guide0(bool won) {
     co_await Say("Step0-6");
   else
     co_await Say("Retry");
-  CloseTalk();
-  BeginStagePointer("Stage1");
-  co_await Shown("ExplorePanel");
-  EndStagePointer();
+  co_await LeadToStage("Stage1");
 }
 
 Task InGameTutorial::Guide1(bool won) {
   if (!won) {
     co_await Say("Retry");
-    CloseTalk();
-    BeginStagePointer("Stage2");
-    co_await Shown("ExplorePanel");
-    EndStagePointer();
+    co_await LeadToStage("Stage2");
     co_return;
   }
   co_await Say("Step1-1", "Step1-2");
@@ -198,10 +191,7 @@ Task InGameTutorial::Guide1(bool won) {
   co_await Shown("Pages/explore");
   HidePointer();
   co_await Say("Step1-7");
-  CloseTalk();
-  BeginStagePointer("Stage2");
-  co_await Shown("ExplorePanel");
-  EndStagePointer();
+  co_await LeadToStage("Stage2");
 }
 
 Task InGameTutorial::Guide5(bool won) {
@@ -278,15 +268,7 @@ InGameTutorial* BuildMenuGuide() {
   GameObject* top = ui::CreateCanvas("MenuGuide Top Canvas", kMenuOverlaySortingOrder + 10);
   Button* talk = ui::CreateButton(top, "", "Panel", "Talk");
   RectOf(talk->gameObject())->Place({0.5f, 1}, {0, -290}, {660, 260});
-  Label* text = ui::ButtonLabel(talk);
-  if (text) {
-    text->color = Color::FromRGBA8(60, 50, 40);
-    text->fontSize = 30;
-    text->shadow = false;
-    text->wrap = true;
-    text->shrinkToFit = true;
-    RectOf(text->gameObject())->Stretch(32, 24, 32, 24);
-  }
+  Label* text = StyleGuideLabel(talk, 30, 32, 24, 32, 24);
   talk->gameObject()->SetActive(false);
   Image* hand = ui::CreateImage(top, "Arrow", Color::FromRGBA8(255, 230, 120), "TouchGuide");
   hand->raycastTarget = false;

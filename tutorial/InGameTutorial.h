@@ -64,9 +64,8 @@ class InGameTutorial : public Component {
   void CloseTalk();
   bool PointAt(GameObject* target);
   void HidePointer();
-  // The stage pointer: at the stage button, then (once the stage panel shows) at its start button.
-  void BeginStagePointer(const std::string& stageButton);
-  void EndStagePointer();
+  // Closes the talk and points at the stage button, then (once the stage panel shows) at its start button.
+  Task LeadToStage(std::string stageButton);
   Task Guide0(bool won);
   Task Guide1(bool won);
   Task Guide5(bool won);

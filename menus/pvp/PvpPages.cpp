@@ -266,20 +266,9 @@ void BuildDefensePage(GameObject& root) {
                                    "RefreshButton");
 
   // The list scrolls vertically under a mask.
-  GameObject* view = World::Create("LogView", panelObj);
-  RectOf(view)->Stretch(20, 20, 20, 270);
-  view->AddComponent<RectMask>();
-  Image* hit = ui::CreateImage(view, "White", Color{0, 0, 0, 0}, "Hit");
-  RectOf(hit->gameObject())->Stretch();
-  auto* scroll = view->AddComponent<ScrollView>();
-  scroll->horizontal = false;
-  scroll->vertical = true;
-  GameObject* content = World::Create("Content", view);
-  RectOf(content)->anchorMin = {0, 1};
-  RectOf(content)->anchorMax = {1, 1};
-  RectOf(content)->pivot = {0.5f, 1};
-  RectOf(content)->sizeDelta = {680, 0};  // the view's width (the scroll view pins the content's corner)
-  scroll->content = RectOf(content);
+  ScrollView* scroll = ui::CreateVerticalList(panelObj, "LogView", 680);
+  RectOf(scroll->gameObject())->Stretch(20, 20, 20, 270);
+  GameObject* content = scroll->content->gameObject();
   dl->contentTrans = Ref<GameObject>(content);
   dl->RevengeButtonTemplate = [](GameObject* parent) { return BuildRevengeEntry(parent); };
   dl->LoadingUI = Ref<GameObject>(Waiting(panelObj, {0, -40}, "Loading"));

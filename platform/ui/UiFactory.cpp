@@ -190,6 +190,24 @@ GameObject* AddPage(ScrollView* view, const std::string& name) {
   return p;
 }
 
+ScrollView* CreateVerticalList(GameObject* parent, const std::string& name, float contentWidth) {
+  GameObject* view = Child(parent, name);
+  view->AddComponent<RectMask>();
+  Image* hit = CreateImage(view, "White", Color::Clear(), "Hit");
+  RectOf(hit->gameObject())->Stretch();
+  auto* scroll = view->AddComponent<ScrollView>();
+  scroll->horizontal = false;
+  scroll->vertical = true;
+  GameObject* content = Child(view, "Content");
+  auto* ct = RectOf(content);
+  ct->anchorMin = {0, 1};
+  ct->anchorMax = {1, 1};
+  ct->pivot = {0.5f, 1};
+  ct->sizeDelta = {contentWidth, 0};  // the view's width (the scroll view pins the content's corner)
+  scroll->content = ct;
+  return scroll;
+}
+
 GridLayoutGroup* CreateGrid(GameObject* parent, int columns, Vector2 cell, Vector2 spacing, const std::string& name) {
   GameObject* g = Child(parent, name);
   RectOf(g)->Stretch();

@@ -49,6 +49,9 @@ InputField* CreateInputField(GameObject* parent, const std::string& placeholder,
 // A horizontally paged view; add pages with AddPage.
 ScrollView* CreatePageView(GameObject* parent, const std::string& name = "PageView");
 GameObject* AddPage(ScrollView* view, const std::string& name);
+// A vertically scrolling list under a mask: rows go into the returned view's `content` (a child
+// "Content" pinned to the top, `contentWidth` wide); place the view itself with its RectTransform.
+ScrollView* CreateVerticalList(GameObject* parent, const std::string& name, float contentWidth);
 GridLayoutGroup* CreateGrid(GameObject* parent, int columns, Vector2 cell, Vector2 spacing = {8, 8},
                             const std::string& name = "Grid");
 
