@@ -274,6 +274,15 @@ bool PlayDriver::Run(const PlayStep& s) {
              "expected a shown text " + Quoted(s.text) + " within " + Seconds(timeout_) + "; " + SeenTexts());
       return false;
     }
+    case Op::ExpectNoText: {
+      auto shown = ShownTexts();
+      const ShownText* t = FindShownText(shown, s.text);
+      if (!t) return true;
+      if (TimedOut())
+        Fail(s, "expected no shown text " + Quoted(s.text) + " within " + Seconds(timeout_) + "; " +
+                    Quoted(t->text) + " is still shown");
+      return false;
+    }
     case Op::TapText: {
       if (tapPhase_ >= 0) return tap(tapPhase_);
       auto shown = ShownTexts();

@@ -171,6 +171,9 @@ class Parser {
     } else if (cmd == "tap-text" || cmd == "expect-text") {
       s.op = cmd == "tap-text" ? Op::TapText : Op::ExpectText;
       if (!textArg(cmd == "tap-text" ? "tap-text TEXT" : "expect-text TEXT")) return false;
+    } else if (cmd == "expect-no-text") {
+      s.op = Op::ExpectNoText;
+      if (!textArg("expect-no-text TEXT")) return false;
     } else if (cmd == "expect-scene" || cmd == "scene") {
       s.op = cmd == "scene" ? Op::Scene : Op::ExpectScene;
       if (words.size() != 1) return fail("usage: " + cmd + " NAME");

@@ -14,12 +14,14 @@
 //                           without one); NAME: letters, digits, '-', '_', '.'
 //   tap-text TEXT           tap the topmost control whose label shows TEXT and takes input
 //   expect-text TEXT        fail unless a shown label shows TEXT
+//   expect-no-text TEXT     fail unless no shown label shows TEXT (waits for it to go)
 //   expect-scene NAME       fail unless the scene NAME is the active one
 //   expect-fit              fail when a shown label's text does not fit its box (after shrinking, where
 //                           the label shrinks to fit), measured with the fonts that draw it
 //   expect-glyphs           fail when a text drawn since the start (or the last expect-glyphs) had a
 //                           character no font could draw
-//   timeout SECONDS         how long tap-text / expect-text / expect-scene wait (default 10)
+//   timeout SECONDS         how long tap-text / expect-text / expect-no-text / expect-scene wait
+//                           (default 10)
 //   scene NAME              switch to the scene NAME at once (a screen under test without its road)
 //   locale CODE             select a language as the settings screen does, for this run only: en en-GB
 //                           fr-FR de ko es-ES ru zh it pt pl ja th
@@ -59,6 +61,7 @@ struct PlayStep {
     Shot,
     TapText,
     ExpectText,
+    ExpectNoText,
     ExpectScene,
     ExpectFit,
     ExpectGlyphs,

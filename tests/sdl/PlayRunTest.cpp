@@ -100,6 +100,8 @@ TEST_F(PlayRun, TapTextAndSceneFailuresSayWhy) {
        "\"Locked\" is shown but its control takes no input"},
       {"scene Showcase\ntimeout 0.2\nexpect-scene Menu\n",
        ":4: expected the scene \"Menu\" within 0.2 s; the scene is \"Showcase\""},
+      {"scene Showcase\ntimeout 0.2\nexpect-no-text No such words\nexpect-no-text Page 1 / 3\n",
+       ":5: expected no shown text \"Page 1 / 3\" within 0.2 s; \"Page 1 / 3\" is still shown"},
       {"scene Nowhere\n", ":2: there is no scene named \"Nowhere\""},
   };
   for (const auto& c : cases) {

@@ -34,6 +34,7 @@ TEST(PlayScript, ReadsEveryCommand) {
                                       "shot menu-en.v2\n"
                                       "tap-text \" Play \"\n"
                                       "expect-text Gold 50\n"
+                                      "expect-no-text Loading\n"
                                       "expect-scene Menu\n"
                                       "timeout 2\n"
                                       "scene Showcase\n"
@@ -46,7 +47,8 @@ TEST(PlayScript, ReadsEveryCommand) {
       << err;
   using Op = PlayStep::Op;
   const std::vector<Op> ops = {Op::Tap,     Op::Swipe, Op::Key,     Op::Type,       Op::Wait,
-                               Op::Frames,  Op::Shot,  Op::TapText, Op::ExpectText, Op::ExpectScene,
+                               Op::Frames,  Op::Shot,  Op::TapText, Op::ExpectText, Op::ExpectNoText,
+                               Op::ExpectScene,
                                Op::Timeout, Op::Scene, Op::Restart, Op::ExpectFit,  Op::ExpectGlyphs,
                                Op::Locale,  Op::Frames};
   ASSERT_EQ(s.steps.size(), ops.size());
@@ -60,8 +62,9 @@ TEST(PlayScript, ReadsEveryCommand) {
   EXPECT_DOUBLE_EQ(s.steps[4].seconds, 1.5);
   EXPECT_EQ(s.steps[5].count, 3);
   EXPECT_EQ(s.steps[7].text, " Play ");  // quotes keep the spaces
-  EXPECT_EQ(s.steps[9].text, "Menu");
-  EXPECT_EQ(s.steps[15].count, 11);  // ja: its index in the language list
+  EXPECT_EQ(s.steps[9].text, "Loading");
+  EXPECT_EQ(s.steps[10].text, "Menu");
+  EXPECT_EQ(s.steps[16].count, 11);  // ja: its index in the language list
   EXPECT_EQ(s.steps.back().Where(), "j/sub/b.play:1");
 }
 
