@@ -1,5 +1,7 @@
 #include "tutorial/InGameTutorial.h"
 
+#include <algorithm>
+
 #include "battle/GameManager.h"
 #include "data/DBManager.h"
 #include "menus/HeroPanel.h"
@@ -122,8 +124,10 @@ bool InGameTutorial::PointAt(GameObject* target) {
     return false;
   }
   const Rect r = rt->CanvasRect();
-  // The hand comes from the left; its tip rests on the target's centre.
-  RectOf(pointer)->SetRect(r.x + r.w * 0.5f - 96, r.y + r.h * 0.5f - 36, 96, 72);
+  // The hand comes from the left; its tip rests just inside the target's left edge, so the label of the
+  // button it points at stays readable.
+  const float tip = r.x + std::min(r.w * 0.2f, 24.0f);
+  RectOf(pointer)->SetRect(tip - 96, r.y + r.h * 0.5f - 36, 96, 72);
   pointer->SetActive(true);
   return true;
 }

@@ -126,7 +126,9 @@ TEST_F(MenuGuide, AtProgressZeroItWelcomesThenPointsAtStageOneAndItsStartButton)
   EXPECT_TRUE(PointerShown());
   const Rect target = RectOf(start)->CanvasRect();
   const Rect hand = RectOf(guide->TouchGuide.get())->CanvasRect();
-  EXPECT_NEAR(hand.xMax(), target.x + target.w * 0.5f, 1.0f) << "the hand's tip is on the start button";
+  EXPECT_GT(hand.xMax(), target.x) << "the hand's tip is on the start button";
+  EXPECT_LT(hand.xMax(), target.x + target.w * 0.25f) << "and leaves its label free";
+  EXPECT_NEAR(hand.y + hand.h * 0.5f, target.y + target.h * 0.5f, 1.0f);
 }
 
 TEST_F(MenuGuide, AfterALostBattleItSaysRetryAndKeepsTheLocks) {
