@@ -370,7 +370,18 @@ static void TakeLeaving(std::vector<std::unique_ptr<GameObject>>& list,
 // Removes a batch of objects: all removal hooks first, then each parent's list (or the roots) is swept once
 // for the objects leaving it, and the objects are freed with their subtrees. An object whose ancestor
 // leaves in the same batch goes with that ancestor.
+//
+// A hook may remove other objects at once, parts of the subtree under way included (a list clearing its
+// rows in OnDisable). Such a nested removal runs its hooks and takes its objects out of the tree at once,
+// so loops over a parent's children end, but the objects are freed only when the outermost removal is
+// done: the walks above it still hold them.
 static void RemoveBatch(const std::vector<Ref<GameObject>>& batch) {
+  static thread_local int depth = 0;
+  static thread_local std::vector<std::unique_ptr<GameObject>> graveyard;
+  struct Depth {
+    Depth() { ++depth; }
+    ~Depth() { --depth; }
+  } nesting;
   for (auto& r : batch)
     if (r) RunRemovalHooks(r.get());
   // Hooks may have re-parented things or removed objects at once: look at the tree as it is now.
@@ -396,7 +407,13 @@ static void RemoveBatch(const std::vector<Ref<GameObject>>& batch) {
   owned.reserve(leaving.size());
   for (GameObject* p : lists) TakeLeaving(p->children_, owned);
   if (rootsToo) TakeLeaving(W().roots, owned);
+  if (depth > 1) {
+    for (auto& g : owned) graveyard.push_back(std::move(g));
+    return;
+  }
   owned.clear();
+  // Freeing runs no hooks, so the graveyard does not grow while it is emptied.
+  graveyard.clear();
 }
 
 static void RemoveNow(GameObject* obj) {

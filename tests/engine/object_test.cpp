@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Animator.h"
@@ -154,6 +156,53 @@ TEST(Objects, DestroyDuringAPassIsSafe) {
   app.Frame();
   EXPECT_EQ(updates, 0);
   EXPECT_EQ(World::ObjectCount(), 1u);
+}
+
+// Removal hooks that remove objects of the subtree being removed, at once: a list that clears its rows
+// in OnDisable, a row that takes its neighbour along in OnDestroy. Every hook still runs once, the loop
+// over the children ends, and nothing is freed while the removal walks it (the sanitizer build checks).
+TEST(Objects, HooksThatRemovePartsOfTheLeavingSubtreeAtOnce) {
+  struct ClearsRows : Component {
+    QV_CLONEABLE(ClearsRows)
+    void OnDisable() override {
+      while (gameObject()->childCount() > 0) World::DestroyImmediate(gameObject()->GetChild(0));
+    }
+  };
+  struct TakesNeighbour : Component {
+    QV_CLONEABLE(TakesNeighbour)
+    GameObject* neighbour = nullptr;
+    void OnDestroy() override {
+      if (neighbour) World::DestroyImmediate(neighbour);
+      neighbour = nullptr;
+    }
+  };
+  for (bool immediate : {true, false}) {
+    HeadlessApp app;
+    gHooks.clear();
+    GameObject* page = World::Create("page");
+    GameObject* list = World::Create("list", page);
+    list->AddComponent<ClearsRows>();
+    GameObject* rows[4];
+    for (int i = 0; i < 4; ++i) {
+      rows[i] = World::Create("row", list);
+      World::Create("icon", rows[i])->AddComponent<Hooked>()->id = "icon" + std::to_string(i);
+    }
+    GameObject* aside = World::Create("aside", page);
+    aside->AddComponent<Hooked>()->id = "aside";
+    GameObject* other = World::Create("other", page);
+    other->AddComponent<TakesNeighbour>()->neighbour = aside;
+    if (immediate) {
+      World::DestroyImmediate(page);
+    } else {
+      World::Destroy(page);
+      app.Frame();
+    }
+    EXPECT_EQ(World::ObjectCount(), 0u) << immediate;
+    for (const char* id : {"icon0", "icon1", "icon2", "icon3", "aside"}) {
+      EXPECT_EQ(std::count(gHooks.begin(), gHooks.end(), std::string(id) + ":OnDisable"), 1) << id;
+      EXPECT_EQ(std::count(gHooks.begin(), gHooks.end(), std::string(id) + ":OnDestroy"), 1) << id;
+    }
+  }
 }
 
 TEST(Objects, TagsAndFind) {
