@@ -164,6 +164,40 @@ TEST_F(MenuGuide, GuideOneLeadsToTheHeroesAndWaitsForARealUpgrade) {
   EXPECT_EQ(guide->ShownLine(), "Step1-3");
 }
 
+TEST_F(MenuGuide, GuideFiveUnlocksDefenseThenRankingEachAsItIsExplained) {
+  Open({.stage = 2, .last = GameType::Exploration, .firstFlag = false});
+  EXPECT_EQ(guide->ShownLine(), "Step5-1");
+  EXPECT_TRUE(Locked("defense"));
+  EXPECT_TRUE(Locked("rank"));
+  Tap();
+  Tap();
+  PressToggle("heroes");
+  EXPECT_EQ(guide->ShownLine(), "Step5-3");
+  Tap();
+  Tap();
+  GameObject* defenseDeck = FindShownMenuObject("DeckToggleDefenseDeck");
+  ASSERT_NE(defenseDeck, nullptr);
+  EXPECT_TRUE(PointerShown());
+  defenseDeck->GetComponent<Toggle>()->SetIsOn(true);
+  app.Frames(2);
+  EXPECT_EQ(guide->ShownLine(), "Step5-5");
+  Tap();
+  app.Seconds(1.5);
+  EXPECT_TRUE(Locked("defense")) << "the lock stays for two seconds after the line";
+  app.Seconds(0.7);
+  EXPECT_FALSE(Locked("defense"));
+  EXPECT_TRUE(Locked("rank"));
+  PressToggle("defense");
+  EXPECT_EQ(guide->ShownLine(), "Step5-6");
+  Tap();
+  Tap();
+  EXPECT_TRUE(Locked("rank"));
+  Tap();
+  EXPECT_FALSE(Locked("rank"));
+  PressToggle("rank");
+  EXPECT_EQ(guide->ShownLine(), "Step5-9");
+}
+
 TEST_F(MenuGuide, OnlyTheOverlayItTalksAboutStaysUnderTheGuide) {
   auto visible = [&] { return guide->Talk->activeInHierarchy(); };
   Open({.stage = 0});
