@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev
   libcpp-httplib-dev libssl-dev libpq-dev postgresql
   libsqlite3-dev sqlite3
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libicu-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
   fonts-dejavu-core
   xdg-utils

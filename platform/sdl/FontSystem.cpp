@@ -10,6 +10,7 @@
 
 #include "platform/services/Localization.h"
 #include "platform/services/Log.h"
+#include "platform/sdl/LineBreaks.h"
 #include "platform/ui/RichText.h"
 
 namespace qv {
@@ -43,10 +44,6 @@ std::string FindFont(const std::string& name) {
   return {};
 }
 
-bool IsBreakable(std::uint32_t cp) {
-  return (cp >= 0x0E00 && cp <= 0x0E7F) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-         (cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0xFF00 && cp <= 0xFFEF);
-}
 bool IsInvisible(std::uint32_t cp) {
   return cp < 0x20 || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF;
 }
@@ -247,6 +244,10 @@ void FontSystem::Lay(const DrawItem& d, Laid& out) {
   std::vector<Item> items;
   for (int s = 0; s < static_cast<int>(spans.size()); ++s)
     for (auto cp : DecodeUtf8(spans[s].text)) items.push_back({cp, s});
+  std::vector<std::uint32_t> cps;
+  cps.reserve(items.size());
+  for (auto& it : items) cps.push_back(it.cp);
+  const std::vector<bool> breakAfter = LineBreakOpportunities(cps);
 
   float pxf = d.fontPx;
   std::vector<Placed>& placed = out.placed;
@@ -266,7 +267,8 @@ void FontSystem::Lay(const DrawItem& d, Laid& out) {
     int line = 0;
     int lineStart = 0;      // index in placed of the first glyph of the line
     int lastBreak = -1;     // index in placed after which the line may break
-    for (auto& it : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& it = items[i];
       if (it.cp == '\n') {
         lineWidth[line] = x;
         ++line;
@@ -300,7 +302,7 @@ void FontSystem::Lay(const DrawItem& d, Laid& out) {
       if (x == 0 && it.cp == ' ' && line > 0 && static_cast<int>(placed.size()) == lineStart) continue;
       placed.push_back({it.cp, it.span, x, line});
       x += adv;
-      if (it.cp == ' ' || IsBreakable(it.cp)) lastBreak = static_cast<int>(placed.size()) - 1;
+      if (breakAfter[i]) lastBreak = static_cast<int>(placed.size()) - 1;
     }
     lineWidth[line] = x;
     widest = *std::max_element(lineWidth.begin(), lineWidth.end());
