@@ -10,6 +10,8 @@
 #include "platform/engine/HeadlessApp.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
+#include "platform/sdl/FontSystem.h"
+#include "platform/sdl/LineBreaks.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/RenderCollector.h"
@@ -104,6 +106,20 @@ void BM_ShowcaseFrame(benchmark::State& state) {
   state.counters["textures"] = static_cast<double>(t.renderer->textureCount());
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond);
+
+// Break opportunities of one wrapped guide line, as every frame's text layout asks for them: Thai
+// (dictionary segmentation), Japanese (per-character rules) and English (spaces only, no ICU).
+void BM_LineBreaks(benchmark::State& state) {
+  const char* lines[] = {
+      "ยินดีต้อนรับ ผู้บัญชาการ! นี่คือกระดานของคุณ ฮีโร่ของคุณจะต่อสู้จากที่นี่",
+      "ようこそ、司令官！これがあなたのボードです。ヒーローたちはここから戦います。",
+      "Welcome, commander! This is your board. Your heroes will fight from here.",
+  };
+  const auto cps = DecodeUtf8(lines[state.range(0)]);
+  for (auto _ : state) benchmark::DoNotOptimize(LineBreakOpportunities(cps));
+  state.SetLabel(state.range(0) == 0 ? "th" : state.range(0) == 1 ? "ja" : "en");
+}
+BENCHMARK(BM_LineBreaks)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv
