@@ -18,6 +18,7 @@ namespace qv {
 namespace {
 
 constexpr int kSwipeFrames = 6;
+constexpr int kSceneSettleFrames = 3;  // frames a `scene` switch must hold
 
 SDL_Keycode KeyCode(const std::string& name) {
   static const std::pair<const char*, SDL_Keycode> keys[] = {
@@ -207,12 +208,21 @@ bool PlayDriver::Run(const PlayStep& s) {
       timeout_ = s.seconds;
       return true;
     case Op::Scene:
-      if (!SceneManager::Has(s.text)) {
-        Fail(s, "there is no scene named " + Quoted(s.text));
+      if (phase_ == 0) {
+        if (!SceneManager::Has(s.text)) {
+          Fail(s, "there is no scene named " + Quoted(s.text));
+          return false;
+        }
+        SceneManager::LoadScene(s.text);
         return false;
       }
-      SceneManager::LoadScene(s.text);
-      return true;
+      // A scene that sends the player on at once (the menu sends a signed-out player to the name
+      // entry) would leave the rest of the journey checking another screen.
+      if (phase_ < kSceneSettleFrames) return false;
+      if (SceneManager::ActiveSceneName() == s.text) return true;
+      Fail(s, "switched to the scene " + Quoted(s.text) + ", but the game went on to " +
+                  Quoted(SceneManager::ActiveSceneName()) + " at once");
+      return false;
     case Op::Restart:
       restart_ = true;
       return true;

@@ -22,7 +22,9 @@
 //                           character no font could draw
 //   timeout SECONDS         how long tap-text / expect-text / expect-no-text / expect-scene wait
 //                           (default 10)
-//   scene NAME              switch to the scene NAME at once (a screen under test without its road)
+//   scene NAME              switch to the scene NAME at once (a screen under test without its road);
+//                           fails when the game leaves it within its first frames (the menu sends a
+//                           signed-out player to the name entry)
 //   locale CODE             select a language as the settings screen does, for this run only: en en-GB
 //                           fr-FR de ko es-ES ru zh it pt pl ja th
 //   restart                 end the game and start it again on the same data folder (a returning player)

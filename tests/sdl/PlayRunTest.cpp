@@ -103,6 +103,9 @@ TEST_F(PlayRun, TapTextAndSceneFailuresSayWhy) {
       {"scene Showcase\ntimeout 0.2\nexpect-no-text No such words\nexpect-no-text Page 1 / 3\n",
        ":5: expected no shown text \"Page 1 / 3\" within 0.2 s; \"Page 1 / 3\" is still shown"},
       {"scene Nowhere\n", ":2: there is no scene named \"Nowhere\""},
+      // Nobody signed in: the menu sends the player to the name entry, and the switch says so.
+      {"scene Menu\nexpect-text never reached\n",
+       ":2: switched to the scene \"Menu\", but the game went on to \"Login\" at once"},
   };
   for (const auto& c : cases) {
     Outcome r = Quorvane("--play " + Script("case.play", c.script));
