@@ -6,6 +6,7 @@
 #include "data/DBManager.h"
 #include "menus/HeroPanel.h"
 #include "menus/MenuOverlay.h"
+#include "menus/MenuPages.h"
 #include "platform/engine/World.h"
 #include "platform/services/Log.h"
 #include "platform/ui/RectTransform.h"
@@ -124,10 +125,20 @@ bool InGameTutorial::PointAt(GameObject* target) {
     return false;
   }
   const Rect r = rt->CanvasRect();
-  // The hand comes from the left; its tip rests just inside the target's left edge, so the label of the
-  // button it points at stays readable.
-  const float tip = r.x + std::min(r.w * 0.2f, 24.0f);
-  RectOf(pointer)->SetRect(tip - 96, r.y + r.h * 0.5f - 36, 96, 72);
+  // The pointer's tip rests just inside the target's edge, so the label of the button it points at
+  // stays readable. A button of the bottom bar is pointed at from above (from the left the pointer
+  // would lie on its neighbour); anything else from the left. The art points right: the rect stays
+  // 96x72 around the pointer's centre and the image turns.
+  auto* image = pointer->GetComponent<Image>();
+  if (r.y + r.h <= kMenuBottomBarHeight + 1) {
+    const float tip = r.y + r.h - std::min(r.h * 0.2f, 24.0f);
+    RectOf(pointer)->SetRect(r.x + r.w * 0.5f - 48, tip + 48 - 36, 96, 72);
+    if (image) image->angle = 90;
+  } else {
+    const float tip = r.x + std::min(r.w * 0.2f, 24.0f);
+    RectOf(pointer)->SetRect(tip - 96, r.y + r.h * 0.5f - 36, 96, 72);
+    if (image) image->angle = 0;
+  }
   pointer->SetActive(true);
   return true;
 }

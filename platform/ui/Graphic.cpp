@@ -74,6 +74,7 @@ void Image::Emit(const UiFrame& frame, float alpha, UiEmitter& out) const {
   d.x = w.x, d.y = w.y, d.w = w.w, d.h = w.h;
   d.sliced = (type == ImageType::Sliced || slicedFill) && info && info->HasBorder();
   d.sliceScale = out.PixelScale() * frame.scale.x;
+  d.angle = angle;
   out.Add(std::move(d));
 }
 

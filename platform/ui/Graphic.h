@@ -41,6 +41,7 @@ class Image : public Graphic {
   int fillOrigin = 0;      // 0: from the left / bottom, 1: from the right / top
   float fillAmount = 1;
   bool preserveAspect = false;
+  float angle = 0;  // degrees clockwise on screen, around the rect's centre (the rect itself stays upright)
 
   void Emit(const UiFrame& frame, float alpha, UiEmitter& out) const override;
 };

@@ -187,6 +187,13 @@ TEST_F(MenuGuide, GuideFiveUnlocksDefenseThenRankingEachAsItIsExplained) {
   app.Seconds(0.7);
   EXPECT_FALSE(Locked("defense"));
   EXPECT_TRUE(Locked("rank"));
+  // A button of the bottom bar is pointed at from above, the pointer turned to point down.
+  ASSERT_TRUE(PointerShown());
+  const Rect bar = RectOf(World::Find("MenuBar")->Find("Toggle-defense"))->CanvasRect();
+  const Rect hand = RectOf(guide->TouchGuide.get())->CanvasRect();
+  EXPECT_FLOAT_EQ(guide->TouchGuide->GetComponent<Image>()->angle, 90);
+  EXPECT_NEAR(hand.x + hand.w * 0.5f, bar.x + bar.w * 0.5f, 1.0f);
+  EXPECT_GT(hand.y + hand.h * 0.5f, bar.y + bar.h * 0.5f) << "above the button";
   PressToggle("defense");
   EXPECT_EQ(guide->ShownLine(), "Step5-6");
   Tap();
