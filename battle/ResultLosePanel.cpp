@@ -3,7 +3,6 @@
 #include "battle/BattleTexts.h"
 #include "battle/GameManager.h"
 #include "battle/ResultPanelManager.h"
-#include "battle/SceneChanger.h"
 #include "platform/services/Localization.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
@@ -27,12 +26,7 @@ void ResultLosePanel::UpdatePanel(int rValueChanged, int highest) {
 
 void ResultLosePanel::OnEnable() {
   if (auto* b = goToMenuButton.get())
-    b->onClick.Add(this, [] {
-      if (auto* sc = SceneChanger::Instance())
-        sc->LoadSceneAsyncByName(MenuSceneName());
-      else
-        SceneChanger::LoadSceneByName(MenuSceneName());
-    });
+    b->onClick.Add(this, [] { ReturnToMenu(); });
 }
 
 void ResultLosePanel::OnDisable() {

@@ -3,7 +3,6 @@
 #include "battle/BattleTexts.h"
 #include "battle/ResultAds.h"
 #include "battle/ResultPanelManager.h"
-#include "battle/SceneChanger.h"
 #include "data/DBManager.h"
 #include "platform/services/Localization.h"
 #include "platform/services/Log.h"
@@ -55,12 +54,7 @@ void ResultMinePanel::OnEnable() {
   bAdsClaimed_ = false;
   WireAdsReward(this, adsRewardButton.get());
   if (auto* b = goToMenuButton.get())
-    b->onClick.Add(this, [] {
-      if (auto* sc = SceneChanger::Instance())
-        sc->LoadSceneAsyncByName(MenuSceneName());
-      else
-        SceneChanger::LoadSceneByName(MenuSceneName());
-    });
+    b->onClick.Add(this, [] { ReturnToMenu(); });
 }
 
 void ResultMinePanel::OnDisable() {

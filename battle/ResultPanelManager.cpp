@@ -44,11 +44,15 @@ void ResultPanelManager::GameFinished(bool bWin, int rValueChanged) {
   }
 }
 
-void ResultPanelManager::GoToMenuClicked() {
+void ReturnToMenu() {
   if (auto* sc = SceneChanger::Instance())
     sc->LoadSceneAsyncByName(MenuSceneName());
   else
     SceneChanger::LoadSceneByName(MenuSceneName());
+}
+
+void ResultPanelManager::GoToMenuClicked() {
+  ReturnToMenu();
 }
 
 }  // namespace qv

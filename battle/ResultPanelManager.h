@@ -18,6 +18,8 @@ class ResultMinePanel;
 
 // The scene the result screens return to.
 const char* MenuSceneName();
+// Back to that scene through "Loading" (directly when no scene changer exists).
+void ReturnToMenu();
 
 class ResultPanelManager : public Component {
  public:

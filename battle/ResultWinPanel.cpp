@@ -3,7 +3,6 @@
 #include "battle/GameManager.h"
 #include "battle/ResultAds.h"
 #include "battle/ResultPanelManager.h"
-#include "battle/SceneChanger.h"
 #include "data/DBManager.h"
 #include "menus/EnchantCoinButton.h"
 #include "platform/services/Localization.h"
@@ -120,10 +119,7 @@ void ResultWinPanel::ClaimAdsReward() {
 }
 
 void ResultWinPanel::GoToMenuClicked() {
-  if (auto* sc = SceneChanger::Instance())
-    sc->LoadSceneAsyncByName(MenuSceneName());
-  else
-    SceneChanger::LoadSceneByName(MenuSceneName());
+  ReturnToMenu();
 }
 
 }  // namespace qv

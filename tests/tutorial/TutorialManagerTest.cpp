@@ -65,8 +65,8 @@ class BoardTutorial : public ::testing::Test {
   void TapThrough(int lines) {
     for (int i = 0; i < lines; ++i) Tap();
   }
-  // Plays steps 1 to 8 (the battle waves run for real up to wave 2).
-  void PlayToStep9() {
+  // Plays steps 1 to 7 (the battle waves run for real up to wave 2, where step 8 begins).
+  void PlayToStep8() {
     TapThrough(4);
     Make64();
     TapThrough(2);
@@ -74,6 +74,10 @@ class BoardTutorial : public ::testing::Test {
     app.Frames(2);
     TapThrough(3);
     ASSERT_TRUE(RunUntil([&] { return tm->tutorialStep == 8; }, 6000)) << "wave 2 never came";
+  }
+  void PlayToStep9() {
+    PlayToStep8();
+    if (HasFatalFailure()) return;
     TapThrough(3);
     ASSERT_EQ(tm->tutorialStep, 9);
   }
@@ -189,13 +193,7 @@ TEST_F(BoardTutorial, ABaseDownToOneHealthHearsTheOtherLastLine) {
 }
 
 TEST_F(BoardTutorial, StepEightBlinksTheBaseOnlyAfterTheLinesAreAnswered) {
-  TapThrough(4);
-  Make64();
-  TapThrough(2);
-  Board()->nEnergy = 0;
-  app.Frames(2);
-  TapThrough(3);
-  ASSERT_TRUE(RunUntil([&] { return tm->tutorialStep == 8; }, 6000));
+  ASSERT_NO_FATAL_FAILURE(PlayToStep8());
   SpriteRenderer* base = tm->playerBase.get();
   ASSERT_NE(base, nullptr);
   EXPECT_FLOAT_EQ(Time::timeScale(), kTutorialStillTimeScale);
