@@ -21,6 +21,8 @@ bool NeedsSegmentation(std::uint32_t cp) {
          (cp >= 0xFF00 && cp <= 0xFFEF);    // half- and full-width forms
 }
 
+bool IsHangul(std::uint32_t cp) { return (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1100 && cp <= 0x11FF); }
+
 icu::BreakIterator* LineIterator() {
   static thread_local std::unique_ptr<icu::BreakIterator> it;
   static thread_local bool failed = false;
@@ -63,6 +65,11 @@ std::vector<bool> LineBreakOpportunities(const std::vector<std::uint32_t>& cps) 
   std::fill(after.begin(), after.end(), false);
   for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next())
     if (b > 0 && b <= static_cast<int32_t>(owner.size())) after[owner[b - 1]] = true;
+  // Korean separates words by spaces and reads best when a line ends only between words: no break
+  // between two Hangul syllables (ICU allows one there). A word longer than its line still breaks, as
+  // the layout breaks any text that has no opportunity left.
+  for (size_t i = 0; i + 1 < cps.size(); ++i)
+    if (IsHangul(cps[i]) && IsHangul(cps[i + 1])) after[i] = false;
   // The end of the text is no break inside it.
   if (!after.empty()) after.back() = false;
   return after;

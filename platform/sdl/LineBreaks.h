@@ -6,8 +6,8 @@
 //
 // Text in scripts that separate words by spaces breaks after spaces only. Text holding Thai, Chinese,
 // Japanese or Korean is segmented by ICU's line-break rules: Thai at word boundaries (Thai writes no
-// spaces between words), CJK between characters but never before closing punctuation or a small kana,
-// and never inside a character with its combining marks. A zero-width space is a break opportunity in
+// spaces between words), Chinese and Japanese between characters but never before closing punctuation or
+// a small kana, Korean between words only, and never inside a character with its combining marks. A zero-width space is a break opportunity in
 // every script (translators may place one).
 //
 // Contracts: main thread (the ICU iterator is kept per thread). When ICU cannot open its rules the

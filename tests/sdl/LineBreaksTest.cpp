@@ -1,5 +1,5 @@
-// Where wrapped text may break: spaces, Thai word boundaries, CJK characters but not before closing
-// punctuation, zero-width spaces.
+// Where wrapped text may break: spaces, Thai word boundaries, Chinese and Japanese characters but not
+// before closing punctuation, Korean words, zero-width spaces.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +47,8 @@ TEST(LineBreaks, SpacesWordsAndCharacters) {
       // Japanese breaks between characters but not before the full stop or the comma.
       {"地図を開く。", "地|図|を|開|く。"},
       {"はい、どうぞ", "は|い、|ど|う|ぞ"},
+      // Korean ends a line between words only.
+      {"영웅을 강화하세요", "영웅을 |강화하세요"},
       // A zero-width space is a break wherever it stands.
       {"ab\u200Bcd", "ab\u200B|cd"},
   };
