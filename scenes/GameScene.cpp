@@ -367,7 +367,8 @@ class BattleDeviceHooks : public Component {
 Label* Text(GameObject* parent, const std::string& s, float size, Vector2 anchor, Vector2 pos, Vector2 box,
             Color c = Color::White(), TextAnchor align = TextAnchor::MiddleCenter) {
   Label* l = ui::CreateLabel(parent, s, size, c, align);
-  l->shadow = true;
+  // Light text over the battle gets a shadow; dark ink on the light result cards would only smudge.
+  l->shadow = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f > 0.6f;
   RectOf(l->gameObject())->Place(anchor, pos, box);
   return l;
 }
