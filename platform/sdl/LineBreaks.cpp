@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/services/Log.h"
@@ -43,14 +44,12 @@ icu::BreakIterator* LineIterator() {
 
 std::vector<bool> LineBreakOpportunities(const std::vector<std::uint32_t>& cps) {
   std::vector<bool> after(cps.size(), false);
-  bool segment = false;
-  for (size_t i = 0; i < cps.size(); ++i) {
-    if (cps[i] == ' ' || cps[i] == 0x200B) after[i] = true;
-    segment = segment || NeedsSegmentation(cps[i]);
+  icu::BreakIterator* it =
+      std::any_of(cps.begin(), cps.end(), NeedsSegmentation) ? LineIterator() : nullptr;
+  if (!it) {
+    for (size_t i = 0; i < cps.size(); ++i) after[i] = cps[i] == ' ' || cps[i] == 0x200B;
+    return after;
   }
-  if (!segment) return after;
-  icu::BreakIterator* it = LineIterator();
-  if (!it) return after;
 
   // UTF-16 for ICU, with the index of the code point each unit belongs to.
   icu::UnicodeString text;
@@ -62,7 +61,6 @@ std::vector<bool> LineBreakOpportunities(const std::vector<std::uint32_t>& cps) 
     while (owner.size() < static_cast<size_t>(text.length())) owner.push_back(static_cast<int>(i));
   }
   it->setText(text);
-  std::fill(after.begin(), after.end(), false);
   for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next())
     if (b > 0 && b <= static_cast<int32_t>(owner.size())) after[owner[b - 1]] = true;
   // Korean separates words by spaces and reads best when a line ends only between words: no break

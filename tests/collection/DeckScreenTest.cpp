@@ -3,12 +3,15 @@
 #include "CollectionTestSupport.h"
 #include "menus/CollectionWidgets.h"
 #include "menus/DeckPage.h"
+#include "menus/DeckSelector.h"
 #include "menus/HeroPanel.h"
 #include "menus/MenuOverlay.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Input.h"
+#include "platform/services/Localization.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "tests/support/TouchFrame.h"
 
 namespace qv::test {
 namespace {
@@ -32,14 +35,7 @@ class DeckScreen : public CollectionTest {
   }
   Button* Save() { return deployer->saveButton.get(); }
   DeployButton* Deploy(int idx) { return page->Entry(idx)->deployButton.get(); }
-  void Touch(Vector2 p, TouchPhase phase) {
-    qv::Touch t;
-    t.fingerId = 0;
-    t.position = p;
-    t.phase = phase;
-    Input::AddTouch(t);
-    app.Frame();
-  }
+  void Touch(Vector2 p, TouchPhase phase) { TouchFrame(app, p, phase); }
   // A vertical swipe of `dy` reference pixels starting on slot `slot`'s card.
   void SwipeSlot(int slot, float dy) {
     const Vector2 c = FrameOf(deployer->deploySlots[static_cast<size_t>(slot)].get()).rect().center();
@@ -301,13 +297,6 @@ TEST_F(DeckScreen, APromotionPreviewsWhatChanges) {
   EXPECT_EQ(panel->GetPromotionDiff({2, 2, 2, 2}, 1), "");
 }
 
-}  // namespace
-}  // namespace qv::test
-
-#include "menus/DeckSelector.h"
-
-namespace qv::test {
-namespace {
 
 using DeckSelectorTest = CollectionTest;
 
@@ -359,13 +348,6 @@ TEST_F(DeckSelectorTest, TwoSelectorsShowTheDeckChosenOnEitherWhenTheyShowAgain)
   EXPECT_EQ(rank->deploySlots[0]->sprite, db->totalHeroes.At(5)->HeroSprite());
 }
 
-}  // namespace
-}  // namespace qv::test
-
-#include "platform/services/Localization.h"
-
-namespace qv::test {
-namespace {
 
 TEST(HeroLevelText, IsWrittenInTheSelectedLanguage) {
   auto& l10n = Localization::Instance();

@@ -119,11 +119,6 @@ TEST(Task, StartOnInactiveObjectIsRefused) {
   EXPECT_TRUE(r->log.empty());
 }
 
-}  // namespace
-}  // namespace qv
-
-namespace qv {
-namespace {
 
 // Frames of nested tasks suspended in a predicate whose closure owns a string (named first, see
 // WaitUntil): resetting the world, or the task ending its own object from inside the sub-task, frees

@@ -18,6 +18,7 @@
 #include "platform/engine/Input.h"
 #include "platform/services/Log.h"
 #include "platform/ui/UiFactory.h"
+#include "tests/support/TouchFrame.h"
 
 namespace qv::test {
 namespace {
@@ -208,13 +209,7 @@ struct OverlayTest : ::testing::Test {
   }
   void TearDown() override { World::Reset(); }
   void Tap(Vector2 p) {
-    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
-      Touch t;
-      t.position = p;
-      t.phase = phase;
-      Input::AddTouch(t);
-      app.Frame();
-    }
+    for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) test::TouchFrame(app, p, phase);
   }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/Scenes.h"
 #include "tests/sdl/SdlTestSupport.h"
+#include "tests/support/TouchFrame.h"
 
 namespace qv {
 namespace {
@@ -74,13 +75,7 @@ TEST_F(Showcase, EveryWidgetIsVisible) {
 
 TEST_F(Showcase, PagingBySwipeChangesTheShownHeroes) {
   std::vector<std::uint8_t> first = Render();
-  auto touch = [&](Vector2 p, TouchPhase ph) {
-    Touch t;
-    t.position = p;
-    t.phase = ph;
-    Input::AddTouch(t);
-    app_.Frame();
-  };
+  auto touch = [&](Vector2 p, TouchPhase ph) { test::TouchFrame(app_, p, ph); };
   touch({600, 230}, TouchPhase::Began);
   touch({400, 230}, TouchPhase::Moved);
   touch({200, 230}, TouchPhase::Ended);

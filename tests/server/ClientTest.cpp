@@ -95,11 +95,6 @@ TEST(Client, ChosenServerSignsTheDeviceInAsTheSamePlayer) {
   EXPECT_TRUE(ChosenServer().empty());
 }
 
-}  // namespace
-}  // namespace qv::servertest
-
-namespace qv::servertest {
-namespace {
 
 // The operators' commands against a server, as quorvane-admin --server runs them.
 TEST(Client, OperatorCommandsRunAgainstTheServer) {
@@ -127,11 +122,6 @@ TEST(Client, OperatorCommandsRunAgainstTheServer) {
   Log::SetQuiet(false);
 }
 
-}  // namespace
-}  // namespace qv::servertest
-
-namespace qv::servertest {
-namespace {
 
 // A listener of the game hears of a change another client made on the server.
 TEST(Client, ListenerHearsAnotherClientsWrite) {

@@ -4,6 +4,7 @@
 #include "platform/engine/HeadlessApp.h"
 #include "platform/engine/Input.h"
 #include "platform/ui/UiFactory.h"
+#include "tests/support/TouchFrame.h"
 
 namespace qv::test {
 
@@ -17,14 +18,7 @@ class UiFixture {
   ~UiFixture() { Screen::SetSize(720, 1280); }
 
   // One frame with finger 0 in the given phase at a screen position (y up).
-  void Touch(Vector2 p, TouchPhase phase) {
-    qv::Touch t;
-    t.fingerId = 0;
-    t.position = p;
-    t.phase = phase;
-    Input::AddTouch(t);
-    app_.Frame();
-  }
+  void Touch(Vector2 p, TouchPhase phase) { TouchFrame(app_, p, phase); }
   void Tap(Vector2 p) {
     Touch(p, TouchPhase::Began);
     Touch(p, TouchPhase::Ended);
